@@ -1,0 +1,162 @@
+// Makes every top-level page of the main window behave like a native program.
+// Runs at document start, after the bridge and the style delivery script and
+// before any script of the page. The build replaces the site address below.
+(function () {
+  if (window.__LMA_LOCKED) return;
+  window.__LMA_LOCKED = true;
+
+  var SITE = '@LUMORA_SITE_URL@';
+  var HELP_DOMAIN = 'help.lumora.cn';
+  var PAYMENT_LABEL = '支付宝支付';
+  var RETRY_DELAYS = [100, 400, 900, 1600, 2600];
+  var lmRaf = false;
+
+  function isWebAddress(text) {
+    return /^https?:/i.test(text);
+  }
+
+  function ignoreRejection(result) {
+    // The permission check refuses the site's calls; an unhandled rejection
+    // would reach the site's own error reporting for every foreign link.
+    if (result && typeof result.catch === 'function') result.catch(function () {});
+  }
+
+  function openInBrowser(address) {
+    try {
+      var bridge = window.__VINCA__;
+      if (bridge && bridge.opener && typeof bridge.opener.openUrl === 'function') {
+        ignoreRejection(bridge.opener.openUrl(address));
+        return true;
+      }
+      if (bridge && bridge.core && typeof bridge.core.invoke === 'function') {
+        ignoreRejection(bridge.core.invoke('plugin:opener|open_url', { url: address }));
+        return true;
+      }
+    } catch (error) {}
+    return false;
+  }
+
+  function noop() {}
+
+  // The site opens its payment cashier with window.open and treats null as a
+  // blocked pop-up; a stub window lets it carry on and poll for the order.
+  window.open = function (url) {
+    try {
+      var address = url === null || url === undefined ? '' : String(url);
+      if (isWebAddress(address) && openInBrowser(address)) {
+        return { closed: false, focus: noop, blur: noop, close: noop, postMessage: noop };
+      }
+    } catch (error) {}
+    return null;
+  };
+
+  // The engine answers confirm() with false without asking; the click on the
+  // site's exit, delete or disable button is the confirmation.
+  window.confirm = function () {
+    return true;
+  };
+
+  function preventDefault(event) {
+    event.preventDefault();
+  }
+
+  function isCommand(event) {
+    return event.ctrlKey || event.metaKey;
+  }
+
+  window.addEventListener('contextmenu', preventDefault, true);
+  window.addEventListener('dragstart', preventDefault, true);
+  window.addEventListener('wheel', function (event) {
+    if (isCommand(event)) event.preventDefault();
+  }, { capture: true, passive: false });
+  window.addEventListener('keydown', function (event) {
+    var key = event.key ? String(event.key).toLowerCase() : '';
+    var zoom = isCommand(event) && (key === '+' || key === '-' || key === '=' || key === '0');
+    var devtools = event.key === 'F12' ||
+      (isCommand(event) && event.shiftKey && (key === 'i' || key === 'j' || key === 'c'));
+    if (zoom || devtools) event.preventDefault();
+  }, true);
+  document.addEventListener('gesturestart', preventDefault, true);
+  document.addEventListener('gesturechange', preventDefault, true);
+  document.addEventListener('gestureend', preventDefault, true);
+
+  // The nearest link at or above the click, looking through open shadow trees.
+  function clickedLink(event) {
+    var path = typeof event.composedPath === 'function' ? event.composedPath() : [];
+    for (var i = 0; i < path.length; i++) {
+      if (path[i] && path[i].nodeType === 1 && path[i].localName === 'a') return path[i];
+    }
+    var target = event.target;
+    return target && typeof target.closest === 'function' ? target.closest('a') : null;
+  }
+
+  // Foreign links never navigate the window; they go to the system browser.
+  document.addEventListener('click', function (event) {
+    var link = clickedLink(event);
+    if (!link) return;
+    var href = typeof link.href === 'string' ? link.href : '';
+    if (isWebAddress(href) && href.indexOf(SITE) !== 0) {
+      event.preventDefault();
+      openInBrowser(href);
+    }
+  }, true);
+
+  function injectCss() {
+    var css = window.__LMA_CSS;
+    if (!css || document.getElementById('lm-lock-css')) return;
+    var parent = document.head || document.documentElement;
+    if (!parent) return;
+    var style = document.createElement('style');
+    style.id = 'lm-lock-css';
+    style.textContent = String(css);
+    parent.appendChild(style);
+  }
+
+  function hide(element) {
+    if (element.style.display !== 'none') element.style.display = 'none';
+  }
+
+  // Hides what has no use inside the shell: the payment button, however its
+  // label is spaced, and the sidebar links to the help site.
+  function hideShellItems() {
+    try {
+      var items = document.querySelectorAll('button, a, [role="button"]');
+      for (var i = 0; i < items.length; i++) {
+        var text = (items[i].textContent || '').replace(/\s/g, '');
+        if (text.indexOf(PAYMENT_LABEL) !== -1) hide(items[i]);
+      }
+      var links = document.querySelectorAll('a[href*="' + HELP_DOMAIN + '/h5"], a[href*="' + HELP_DOMAIN + '/help"]');
+      for (var j = 0; j < links.length; j++) hide(links[j]);
+    } catch (error) {}
+  }
+
+  // At most one pass per animation frame, however many changes arrive.
+  function scheduleShellHides() {
+    if (lmRaf) return;
+    lmRaf = true;
+    var run = function () {
+      lmRaf = false;
+      hideShellItems();
+    };
+    if (typeof window.requestAnimationFrame === 'function') window.requestAnimationFrame(run);
+    else setTimeout(run, 0);
+  }
+
+  // The site renders its interface late: the observer catches insertions,
+  // the timers catch labels changed in place.
+  function startShellHides() {
+    hideShellItems();
+    if (typeof MutationObserver === 'function' && document.documentElement) {
+      new MutationObserver(scheduleShellHides).observe(document.documentElement, { childList: true, subtree: true });
+    }
+    for (var i = 0; i < RETRY_DELAYS.length; i++) setTimeout(hideShellItems, RETRY_DELAYS[i]);
+  }
+
+  function onReady() {
+    injectCss();
+    startShellHides();
+  }
+
+  if (document.readyState === 'loading') document.addEventListener('DOMContentLoaded', onReady);
+  else onReady();
+})();

@@ -1,0 +1,31 @@
+#!/bin/sh
+# Installs what is needed, builds the client for the stand-in site, and runs
+# every test: formatting, unit tests and end-to-end tests in WebKitGTK under
+# Xvfb, then the same tests again under AddressSanitizer and
+# UndefinedBehaviorSanitizer. Set LUMORA_SKIP_SANITIZERS=1 to skip the second round.
+set -eu
+cd "$(dirname "$0")/.."
+./scripts/install-deps.sh
+
+echo "== formatting"
+git ls-files '*.cpp' '*.hpp' | xargs clang-format --dry-run --Werror
+
+run_suite() {
+  build_dir=$1
+  shift
+  cmake -S . -B "$build_dir" -G Ninja -DLUMORA_WERROR=ON \
+    -DLUMORA_SITE_URL=https://127.0.0.1:48443 \
+    -DLUMORA_TEST_CERT="$PWD/$build_dir/tests/site-cert.pem" "$@" >/dev/null
+  cmake --build "$build_dir"
+  ctest --test-dir "$build_dir" --output-on-failure -j2
+}
+
+echo "== build and test"
+run_suite build-test
+
+if [ "${LUMORA_SKIP_SANITIZERS:-0}" != 1 ]; then
+  echo "== build and test under AddressSanitizer and UndefinedBehaviorSanitizer"
+  # WebKit's own libraries are not instrumented; leaks inside them are not ours to report.
+  ASAN_OPTIONS=detect_leaks=0:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
+    run_suite build-sanitize -DCMAKE_BUILD_TYPE=Debug -DLUMORA_SANITIZE=address,undefined
+fi

@@ -1,0 +1,48 @@
+// The Lumora desktop client: one window on the Lumora web application, made to
+// behave like a native program.
+
+#include <string>
+#include <utility>
+
+#include "config/app_context.hpp"
+#include "lumora/build_settings.hpp"
+#include "page/page_texts.hpp"
+#include "src/fatal.hpp"
+#include "src/main_window.hpp"
+#include "vinca/app.hpp"
+#include "vinca/context_thread.hpp"
+
+#ifdef LUMORA_TEST_CERT
+#include "vinca/url.hpp"
+#endif
+
+int main()
+{
+    using namespace lumora;
+
+    std::string style_delivery_script = page::style_delivery_script(page::lock_css());
+
+    vinca::Builder builder;
+    builder.setup([state = SetupState{std::move(style_delivery_script), page::lock_js()}](
+                      vinca::App& app) { return open_main_window(app, state); });
+#ifdef LUMORA_TEST_CERT
+    if (auto site = vinca::Url::parse(build_settings::site_url))
+        builder.trust_certificate({site.value().host, LUMORA_TEST_CERT});
+#endif
+
+    auto context = vinca::build_context_on_thread([] { return config::build_context(config::embedded_assets()); });
+    if (!context) {
+        if (context.error().kind == vinca::ContextThreadError::Kind::ThreadNotCreated)
+            fatal("unable to create thread with 8MiB stack: " + context.error().error.message);
+        fatal("the generated Vinca `Context` panicked during creation");
+    }
+
+    auto outcome = builder.run(std::move(context).value());
+    if (!outcome) {
+        const vinca::RunError& failure = outcome.error();
+        if (failure.stage == vinca::RunError::Stage::Setup)
+            fatal("Failed to setup app: error encountered during setup hook: " + failure.error.message);
+        fatal("Lumora桌面客户端启动失败: " + failure.error.message);
+    }
+    return 0;
+}

@@ -1,0 +1,11 @@
+// Test build only: a setup step whose window cannot be built.
+#include "src/main_window.hpp"
+
+namespace lumora {
+
+vinca::Result<void> open_main_window(vinca::App&, const SetupState&)
+{
+    return vinca::Error{"injected window failure"};
+}
+
+} // namespace lumora

@@ -1,0 +1,214 @@
+"""Fixtures for the end-to-end tests: an X display with a window manager, the
+stand-in site, and the real client started in a throw-away home.
+
+Everything is checked from outside (X window properties, exit status,
+standard streams) or from inside (reports the stand-in pages send to the
+site server).
+"""
+
+import os
+import pathlib
+import shutil
+import subprocess
+import sys
+import tempfile
+import time
+import unittest
+
+TESTS_DIR = pathlib.Path(__file__).resolve().parent.parent
+sys.path.insert(0, str(TESTS_DIR / "site"))
+
+from server import SiteServer  # noqa: E402
+
+BUILD_DIR = pathlib.Path(os.environ.get("LUMORA_BUILD_DIR", TESTS_DIR.parent / "build")).resolve()
+SITE_URL = os.environ.get("LUMORA_SITE_URL", "https://127.0.0.1:48443")
+TEST_CERT = os.environ.get("LUMORA_TEST_CERT", str(BUILD_DIR / "tests" / "site-cert.pem"))
+IDENTIFIER = os.environ.get("LUMORA_IDENTIFIER", "cn.lumora-tech.lumora.desktop")
+SCREEN = (1920, 1080)
+
+
+def binary(name):
+    for candidate in (BUILD_DIR / name, BUILD_DIR / "tests" / name, BUILD_DIR / "bench" / name):
+        if candidate.exists():
+            return candidate
+    raise FileNotFoundError(f"{name} is not built in {BUILD_DIR}")
+
+
+def wait_until(condition, timeout=10, interval=0.05, message="condition"):
+    deadline = time.monotonic() + timeout
+    while True:
+        value = condition()
+        if value:
+            return value
+        if time.monotonic() > deadline:
+            raise TimeoutError(f"{message} not met within {timeout} s")
+        time.sleep(interval)
+
+
+class Display:
+    """Xvfb with openbox: a window manager is needed for focus, iconify and
+    placement to behave as on a desktop."""
+
+    def __init__(self, size=SCREEN):
+        self.size = size
+        self.name = None
+        self._xvfb = None
+        self._wm = None
+
+    def start(self):
+        read_end, write_end = os.pipe()
+        self._xvfb = subprocess.Popen(
+            ["Xvfb", "-displayfd", str(write_end), "-screen", "0", f"{self.size[0]}x{self.size[1]}x24",
+             "-nolisten", "tcp", "-noreset"],
+            pass_fds=(write_end,), stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        os.close(write_end)
+        with os.fdopen(read_end) as pipe:
+            self.name = ":" + pipe.readline().strip()
+        self._wm = subprocess.Popen(["openbox", "--sm-disable"], env=self.env(),
+                                    stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        wait_until(lambda: "window id" in self.run("xprop", "-root", "_NET_SUPPORTING_WM_CHECK"),
+                   message="openbox running")
+        return self
+
+    def stop(self):
+        for process in (self._wm, self._xvfb):
+            if process and process.poll() is None:
+                process.terminate()
+                process.wait(10)
+
+    def env(self, base=None):
+        env = dict(base or {})
+        env["DISPLAY"] = self.name
+        return env
+
+    def run(self, *command, check=False):
+        result = subprocess.run(command, env=self.env(os.environ), capture_output=True, text=True, timeout=30)
+        if check and result.returncode != 0:
+            raise RuntimeError(f"{command} failed: {result.stderr}")
+        return result.stdout
+
+    def work_area(self):
+        """(x, y, width, height) of the desktop's work area, as the window manager reports it."""
+        values = self.run("xprop", "-root", "_NET_WORKAREA").split("=")[1].split(",")
+        return tuple(int(v) for v in values[:4])
+
+
+class Client:
+    """One run of a client binary with its own home and data directories."""
+
+    def __init__(self, display, name="lumora", home=None, extra_env=None, args=()):
+        self.display = display
+        self.binary = binary(name)
+        self.args = list(args)
+        self.home = pathlib.Path(home) if home else pathlib.Path(tempfile.mkdtemp(prefix="lumora-home-"))
+        self.extra_env = extra_env or {}
+        self.process = None
+        self._out = None
+        self._err = None
+
+    def env(self):
+        env = {
+            "PATH": os.environ.get("PATH", "/usr/bin:/bin"),
+            "HOME": str(self.home),
+            "XDG_DATA_HOME": str(self.home / ".local" / "share"),
+            "XDG_CACHE_HOME": str(self.home / ".cache"),
+            "XDG_CONFIG_HOME": str(self.home / ".config"),
+            "XDG_RUNTIME_DIR": str(self.home / "runtime"),
+            "NO_AT_BRIDGE": "1",
+        }
+        for variable in ("ASAN_OPTIONS", "UBSAN_OPTIONS", "LSAN_OPTIONS", "WEBKIT_DISABLE_COMPOSITING_MODE"):
+            if variable in os.environ:
+                env[variable] = os.environ[variable]
+        (self.home / "runtime").mkdir(parents=True, exist_ok=True, mode=0o700)
+        if self.display:
+            env = self.display.env(env)
+        env.update(self.extra_env)
+        return env
+
+    def start(self, cwd=None):
+        self._out = tempfile.TemporaryFile()
+        self._err = tempfile.TemporaryFile()
+        self.process = subprocess.Popen([str(self.binary)] + self.args, env=self.env(), cwd=cwd or self.home,
+                                        stdout=self._out, stderr=self._err)
+        return self
+
+    def wait(self, timeout=20):
+        return self.process.wait(timeout)
+
+    def stop(self):
+        if self.process and self.process.poll() is None:
+            self.process.kill()
+            self.process.wait(10)
+
+    def _read(self, stream):
+        stream.seek(0)
+        return stream.read().decode("utf-8", "replace")
+
+    @property
+    def stdout(self):
+        return self._read(self._out)
+
+    @property
+    def stderr(self):
+        return self._read(self._err)
+
+    def windows(self):
+        """The client's visible top-level windows."""
+        output = self.display.run("xdotool", "search", "--onlyvisible", "--pid", str(self.process.pid))
+        return [int(w) for w in output.split()]
+
+    def main_window(self, timeout=15):
+        return wait_until(lambda: (self.windows() or [None])[0], timeout, message="the client's window")
+
+    def close_window(self, window):
+        """Asks the window manager to close the window, as its close button does."""
+        self.display.run("wmctrl", "-i", "-c", hex(window), check=True)
+
+    def cleanup(self):
+        self.stop()
+        for stream in (self._out, self._err):
+            if stream:
+                stream.close()
+        shutil.rmtree(self.home, ignore_errors=True)
+
+
+def geometry(display, window):
+    """(x, y, width, height) of the window's content in root coordinates."""
+    info = display.run("xwininfo", "-id", str(window))
+    fields = {}
+    for line in info.splitlines():
+        if ":" in line:
+            key, _, value = line.strip().partition(":")
+            fields[key] = value.strip()
+    return (int(fields["Absolute upper-left X"]), int(fields["Absolute upper-left Y"]),
+            int(fields["Width"]), int(fields["Height"]))
+
+
+def window_property(display, window, name):
+    return display.run("xprop", "-id", str(window), name)
+
+
+class ClientTestCase(unittest.TestCase):
+    """A display and the stand-in site shared by the tests of one module;
+    every test starts its clients with fresh homes."""
+
+    display = None
+    site = None
+
+    @classmethod
+    def setUpClass(cls):
+        cls.display = Display().start()
+        cls.site = SiteServer(SITE_URL, TEST_CERT).start()
+
+    @classmethod
+    def tearDownClass(cls):
+        cls.site.stop()
+        cls.display.stop()
+
+    def setUp(self):
+        self.site.clear_reports()
+
+    def start_client(self, name="lumora", **kwargs):
+        client = Client(self.display, name, **kwargs)
+        self.addCleanup(client.cleanup)
+        return client.start()

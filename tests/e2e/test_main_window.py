@@ -1,0 +1,117 @@
+"""The client's one window on the stand-in site: its shape, its end, its
+start-up failures and the site data it keeps."""
+
+import pathlib
+import re
+import subprocess
+import tempfile
+import time
+import unittest
+
+from harness import (IDENTIFIER, SITE_URL, TEST_CERT, Client, ClientTestCase, binary, geometry, wait_until,
+                     window_property)
+
+
+class MainWindowTest(ClientTestCase):
+
+    def test_opens_one_centred_window_on_the_site(self):
+        client = self.start_client()
+        load = self.site.wait_for_report("load")
+        window = client.main_window()
+
+        self.assertEqual(load["href"], SITE_URL + "/")
+        self.assertEqual(client.windows(), [window], "exactly one window")
+        self.assertIn('_NET_WM_NAME(UTF8_STRING) = "Lumora"', window_property(self.display, window, "_NET_WM_NAME"))
+        self.assertNotEqual(load["title"], "Lumora", "the page has a title of its own")
+
+        x, y, width, height = geometry(self.display, window)
+        self.assertEqual((width, height), (1280, 820))
+        self.assertEqual((load["innerWidth"], load["innerHeight"]), (1280, 820))
+        area_x, area_y, area_width, area_height = self.display.work_area()
+        self.assertEqual((x, y), (area_x + (area_width - 1280) // 2, area_y + (area_height - 820) // 2))
+
+        hints = window_property(self.display, window, "WM_NORMAL_HINTS")
+        self.assertIn("program specified minimum size: 960 by 600", hints)
+        self.assertNotIn("maximum size", hints)
+
+        client.close_window(window)
+        self.assertEqual(client.wait(), 0)
+        self.assertEqual((client.stdout, client.stderr), ("", ""), "a normal run prints nothing")
+
+    def test_resizes_freely_above_the_minimum(self):
+        client = self.start_client()
+        window = client.main_window()
+        self.site.wait_for_report("load")
+
+        self.display.run("xdotool", "windowsize", str(window), "500", "300", check=True)
+        wait_until(lambda: geometry(self.display, window)[2:] == (960, 600), message="clamped to the minimum")
+        self.display.run("xdotool", "windowsize", str(window), "1700", "1000", check=True)
+        wait_until(lambda: geometry(self.display, window)[2:] == (1700, 1000), message="grown without a maximum")
+
+    def test_site_data_survives_a_restart(self):
+        home = tempfile.mkdtemp(prefix="lumora-home-")
+        first = self.start_client(home=home)
+        report = self.site.wait_for_report("load")
+        self.assertEqual((report["previousCookie"], report["previousStorage"]), ("", None))
+        first.close_window(first.main_window())
+        self.assertEqual(first.wait(), 0)
+
+        self.site.clear_reports()
+        second = self.start_client(home=home)
+        report = self.site.wait_for_report("load")
+        self.assertIn("lumora-session=signed-in", report["previousCookie"])
+        self.assertEqual(report["previousStorage"], "signed-in")
+        self.assertTrue((pathlib.Path(home) / ".local" / "share" / IDENTIFIER).is_dir(),
+                        "data lives in the per-application directory")
+        second.close_window(second.main_window())
+        self.assertEqual(second.wait(), 0)
+
+
+class StartupFailureTest(ClientTestCase):
+
+    def test_fatal_failures_end_with_101_and_their_message(self):
+        cases = [
+            ("lumora_fail_context", {},
+             "thread 'generated vinca context creation' panicked: injected context failure\n"
+             "the generated Vinca `Context` panicked during creation\n"),
+            ("lumora_fail_setup", {},
+             "Failed to setup app: error encountered during setup hook: injected window failure\n"),
+            ("lumora_bad_site_url", {}, re.compile(r"^SITE_URL 非法: .+\n$")),
+            ("lumora", {"DISPLAY": ":9999"}, "Lumora桌面客户端启动失败: cannot open the display\n"),
+        ]
+        for name, env, expected in cases:
+            with self.subTest(name=name, env=env):
+                client = self.start_client(name, extra_env=env)
+                self.assertEqual(client.wait(), 101)
+                if isinstance(expected, str):
+                    self.assertEqual(client.stderr, expected)
+                else:
+                    self.assertRegex(client.stderr, expected)
+                self.assertEqual(client.stdout, "")
+                self.assertEqual(client.windows(), [], "no window is shown")
+
+
+class LocalSchemeTest(ClientTestCase):
+
+    def test_unknown_paths_are_answered_with_the_start_page(self):
+        reporter = pathlib.Path(tempfile.mkdtemp()) / "report.js"
+        reporter.write_text(
+            "addEventListener('load', function () {\n"
+            f"  fetch('{SITE_URL}/report', {{method: 'POST', mode: 'no-cors', body: JSON.stringify({{\n"
+            "    kind: 'local', href: location.href, lang: document.documentElement.lang,\n"
+            "    title: document.title, text: document.body.innerText.trim()})});\n"
+            "});\n")
+        for path in ("/index.html", "/no/such/route", "/missing.js?v=1"):
+            with self.subTest(path=path):
+                self.site.clear_reports()
+                host = self.start_client("vinca_test_host", args=[
+                    "--app", path, "--script", str(reporter), "--trust", "127.0.0.1", TEST_CERT])
+                report = self.site.wait_for_report("local")
+                self.assertEqual(report["href"], "vinca://localhost" + path)
+                self.assertEqual((report["lang"], report["title"], report["text"]),
+                                 ("zh-CN", "Lumora", "正在启动 Lumora…"))
+                host.stop()
+
+
+if __name__ == "__main__":
+    unittest.main()

@@ -1,0 +1,72 @@
+// A small host for testing the vinca framework in a real engine: one window
+// with a chosen label and address, and extra initialization scripts.
+//
+//   vinca_test_host --label L (--app PATH | --external URL)
+//                   [--script FILE]... [--trust HOST PEM]
+
+#include <cstdio>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "config/app_context.hpp"
+#include "vinca/app.hpp"
+
+namespace {
+
+int usage()
+{
+    std::fprintf(stderr, "usage: vinca_test_host --label L (--app PATH | --external URL) [--script FILE]... "
+                         "[--trust HOST PEM]\n");
+    return 2;
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    vinca::WindowSpec spec{.label = "main", .title = "vinca test host", .inner_size = {800, 600}};
+    vinca::Builder builder;
+    std::vector<std::string> args(argv + 1, argv + argc);
+    for (size_t i = 0; i < args.size(); ++i) {
+        bool has_value = i + 1 < args.size();
+        if (args[i] == "--label" && has_value) {
+            spec.label = args[++i];
+        } else if (args[i] == "--app" && has_value) {
+            spec.url = vinca::WebviewUrl::app(args[++i]);
+        } else if (args[i] == "--external" && has_value) {
+            spec.url = vinca::WebviewUrl::external(args[++i]);
+        } else if (args[i] == "--script" && has_value) {
+            std::ifstream file(args[++i]);
+            if (!file) {
+                std::fprintf(stderr, "vinca_test_host: cannot read %s\n", args[i].c_str());
+                return 2;
+            }
+            spec.init_scripts.push_back(
+                {std::string(std::istreambuf_iterator<char>(file), {}), vinca::FrameScope::MainFrameOnly});
+        } else if (args[i] == "--trust" && i + 2 < args.size()) {
+            builder.trust_certificate({args[i + 1], args[i + 2]});
+            i += 2;
+        } else {
+            return usage();
+        }
+    }
+
+    auto context = lumora::config::build_context(lumora::config::embedded_assets());
+    if (!context) {
+        std::fprintf(stderr, "vinca_test_host: %s\n", context.error().message.c_str());
+        return 1;
+    }
+    builder.setup([spec](vinca::App& app) -> vinca::Result<void> {
+        if (auto window = app.create_window(spec); !window)
+            return window.error();
+        return {};
+    });
+    auto outcome = builder.run(std::move(context).value());
+    if (!outcome) {
+        std::fprintf(stderr, "vinca_test_host: %s\n", outcome.error().error.message.c_str());
+        return 1;
+    }
+    return 0;
+}

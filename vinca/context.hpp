@@ -1,0 +1,71 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "vinca/asset_table.hpp"
+#include "vinca/image.hpp"
+#include "vinca/semver.hpp"
+#include "vinca/url.hpp"
+
+namespace vinca {
+
+struct Identity {
+    std::string product_name;
+    std::string version;
+    std::string identifier; // reverse-domain, e.g. "org.example.app.desktop"
+};
+
+struct BuildSettings {
+    Url dev_url; // never read at run time
+    std::string frontend_dist; // a local directory: pages are served from the asset table
+};
+
+struct AppSettings {
+    bool with_global_bridge = false; // inject the global bridge scripts into every page
+};
+
+struct SecuritySettings {
+    std::optional<std::string> content_security_policy;
+    bool freeze_prototype = false;
+    bool asset_protocol_enabled = false;
+    bool isolation = false;
+};
+
+// Everything a configuration file would say, fixed at build time.
+struct Config {
+    Identity identity;
+    BuildSettings build;
+    AppSettings app;
+    SecuritySettings security;
+    std::vector<std::string> bundle_icons;
+    nlohmann::json plugin_settings = nlohmann::json::object(); // plug-in name -> its settings
+};
+
+struct PackageInfo {
+    std::string name;
+    SemVer version;
+    std::string authors;
+    std::string description;
+    std::string package_name;
+};
+
+// Build-time grants and scopes that every page command is checked against.
+// FIXME: holds nothing until the page bridge and its permission check exist.
+struct PermissionSet { };
+
+// The read-only record the application is built from: created once at start-up,
+// owned by the running application, read from any thread without locking.
+struct Context {
+    Config config;
+    PackageInfo package_info;
+    Image default_window_icon;
+    AssetTable assets;
+    std::vector<std::string> global_bridge_scripts;
+    PermissionSet permissions;
+};
+
+} // namespace vinca

@@ -1,0 +1,179 @@
+#include "vinca/gtk/gtk_platform.hpp"
+
+#include <gtk/gtk.h>
+
+#include "vinca/gtk/gtk_window.hpp"
+
+namespace vinca::gtk {
+namespace {
+
+std::string in_directory(const char* base, const std::string& name)
+{
+    char* path = g_build_filename(base, name.c_str(), nullptr);
+    std::string result = path;
+    g_free(path);
+    return result;
+}
+
+Result<void> trust_certificate(WebKitWebContext* context, const TrustedCertificate& certificate)
+{
+    GError* error = nullptr;
+    GTlsCertificate* tls = g_tls_certificate_new_from_file(certificate.pem_path.c_str(), &error);
+    if (!tls) {
+        Error failure{"cannot read the certificate " + certificate.pem_path + ": " + error->message};
+        g_error_free(error);
+        return failure;
+    }
+    webkit_web_context_allow_tls_certificate_for_host(context, tls, certificate.host.c_str());
+    g_object_unref(tls);
+    return {};
+}
+
+std::string read_body(WebKitURISchemeRequest* request)
+{
+    std::string body;
+    GInputStream* stream = webkit_uri_scheme_request_get_http_body(request);
+    if (!stream)
+        return body;
+    char buffer[16384];
+    gssize count;
+    while ((count = g_input_stream_read(stream, buffer, sizeof buffer, nullptr, nullptr)) > 0)
+        body.append(buffer, size_t(count));
+    g_object_unref(stream);
+    return body;
+}
+
+SchemeRequest to_scheme_request(WebKitURISchemeRequest* request)
+{
+    SchemeRequest converted;
+    const char* method = webkit_uri_scheme_request_get_http_method(request);
+    converted.method = method ? method : "GET";
+    converted.uri = webkit_uri_scheme_request_get_uri(request);
+    if (SoupMessageHeaders* headers = webkit_uri_scheme_request_get_http_headers(request)) {
+        SoupMessageHeadersIter iter;
+        soup_message_headers_iter_init(&iter, headers);
+        const char* name;
+        const char* value;
+        while (soup_message_headers_iter_next(&iter, &name, &value))
+            converted.headers.emplace_back(name, value);
+    }
+    converted.body = read_body(request);
+    if (WebKitWebView* webview = webkit_uri_scheme_request_get_web_view(request))
+        converted.webview_label = webview_label(webview);
+    return converted;
+}
+
+void finish(WebKitURISchemeRequest* request, const SchemeResponse& answer)
+{
+    GBytes* bytes = g_bytes_new(answer.body.data(), answer.body.size());
+    GInputStream* stream = g_memory_input_stream_new_from_bytes(bytes);
+    WebKitURISchemeResponse* response = webkit_uri_scheme_response_new(stream, gint64(answer.body.size()));
+    webkit_uri_scheme_response_set_status(response, guint(answer.status), nullptr);
+    webkit_uri_scheme_response_set_content_type(response, answer.mime_type.c_str());
+    SoupMessageHeaders* headers = soup_message_headers_new(SOUP_MESSAGE_HEADERS_RESPONSE);
+    for (const auto& [name, value] : answer.headers)
+        soup_message_headers_append(headers, name.c_str(), value.c_str());
+    webkit_uri_scheme_response_set_http_headers(response, headers); // takes the headers
+    webkit_uri_scheme_request_finish_with_response(request, response);
+    g_object_unref(response);
+    g_object_unref(stream);
+    g_bytes_unref(bytes);
+}
+
+} // namespace
+
+GtkPlatform::GtkPlatform()
+    : m_alive(std::make_shared<std::atomic<bool>>(true))
+{
+}
+
+GtkPlatform::~GtkPlatform()
+{
+    m_alive->store(false);
+    if (m_web_context)
+        g_object_unref(m_web_context);
+}
+
+Result<void> GtkPlatform::initialize(const PlatformOptions& options)
+{
+    if (!gtk_init_check(nullptr, nullptr))
+        return Error{"cannot open the display"};
+
+    // Cookies and local storage persist per application, so the site stays
+    // signed in across restarts; WebKitGTK keeps cookies in memory otherwise.
+    std::string data_directory = in_directory(g_get_user_data_dir(), options.identifier);
+    std::string cache_directory = in_directory(g_get_user_cache_dir(), options.identifier);
+    WebKitWebsiteDataManager* data_manager = webkit_website_data_manager_new(
+        "base-data-directory", data_directory.c_str(), "base-cache-directory", cache_directory.c_str(), nullptr);
+    m_web_context = webkit_web_context_new_with_website_data_manager(data_manager);
+    WebKitCookieManager* cookies = webkit_website_data_manager_get_cookie_manager(data_manager);
+    webkit_cookie_manager_set_persistent_storage(cookies,
+        in_directory(data_directory.c_str(), "cookies.sqlite").c_str(), WEBKIT_COOKIE_PERSISTENT_STORAGE_SQLITE);
+    g_object_unref(data_manager);
+
+    if (options.trusted_certificate)
+        return trust_certificate(m_web_context, *options.trusted_certificate);
+    return {};
+}
+
+void GtkPlatform::register_scheme(const std::string& scheme, SchemeHandler handler)
+{
+    auto& stored = m_scheme_handlers[scheme];
+    stored = std::make_unique<SchemeHandler>(std::move(handler));
+    webkit_web_context_register_uri_scheme(m_web_context, scheme.c_str(), on_scheme_request, stored.get(), nullptr);
+}
+
+void GtkPlatform::on_scheme_request(WebKitURISchemeRequest* request, gpointer handler)
+{
+    finish(request, (*static_cast<SchemeHandler*>(handler))(to_scheme_request(request)));
+}
+
+Result<std::unique_ptr<NativeWindow>> GtkPlatform::create_window(const WindowSpec& spec)
+{
+    auto window = GtkNativeWindow::create(m_web_context, spec);
+    if (!window)
+        return window.error();
+    return std::unique_ptr<NativeWindow>(std::move(window).value());
+}
+
+void GtkPlatform::run(std::function<void()> on_ready)
+{
+    post_to_main(std::move(on_ready));
+    m_running = true;
+    gtk_main();
+    m_running = false;
+}
+
+void GtkPlatform::quit()
+{
+    if (m_running)
+        gtk_main_quit();
+}
+
+void GtkPlatform::post_to_main(std::function<void()> work)
+{
+    struct Task {
+        std::function<void()> work;
+        std::shared_ptr<std::atomic<bool>> alive;
+    };
+    g_idle_add_full(
+        G_PRIORITY_DEFAULT,
+        [](gpointer data) -> gboolean {
+            auto* task = static_cast<Task*>(data);
+            if (task->alive->load())
+                task->work();
+            return G_SOURCE_REMOVE;
+        },
+        new Task{std::move(work), m_alive}, [](gpointer data) { delete static_cast<Task*>(data); });
+}
+
+} // namespace vinca::gtk
+
+namespace vinca {
+
+std::unique_ptr<Platform> make_default_platform()
+{
+    return std::make_unique<gtk::GtkPlatform>();
+}
+
+} // namespace vinca

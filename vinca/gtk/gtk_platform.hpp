@@ -1,0 +1,38 @@
+#pragma once
+
+#include <webkit2/webkit2.h>
+
+#include <atomic>
+#include <map>
+#include <memory>
+#include <string>
+
+#include "vinca/platform.hpp"
+
+namespace vinca::gtk {
+
+// The GTK 3 + WebKitGTK backend: the GTK main loop, one shared web context
+// with a persistent per-application data store, and the custom schemes.
+class GtkPlatform final : public Platform {
+public:
+    GtkPlatform();
+    ~GtkPlatform() override;
+
+    Result<void> initialize(const PlatformOptions& options) override;
+    void register_scheme(const std::string& scheme, SchemeHandler handler) override;
+    Result<std::unique_ptr<NativeWindow>> create_window(const WindowSpec& spec) override;
+    void run(std::function<void()> on_ready) override;
+    void quit() override;
+    void post_to_main(std::function<void()> work) override;
+
+private:
+    static void on_scheme_request(WebKitURISchemeRequest* request, gpointer handler);
+
+    WebKitWebContext* m_web_context = nullptr;
+    std::map<std::string, std::unique_ptr<SchemeHandler>> m_scheme_handlers;
+    // Work queued for the main thread must not run once this backend is gone.
+    std::shared_ptr<std::atomic<bool>> m_alive;
+    bool m_running = false;
+};
+
+} // namespace vinca::gtk

@@ -1,0 +1,79 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "vinca/result.hpp"
+#include "vinca/window_spec.hpp"
+
+namespace vinca {
+
+struct TrustedCertificate {
+    std::string host;
+    std::string pem_path;
+};
+
+struct PlatformOptions {
+    std::string identifier; // names the per-application data directories
+    std::optional<TrustedCertificate> trusted_certificate;
+};
+
+struct SchemeRequest {
+    std::string method;
+    std::string uri;
+    std::vector<std::pair<std::string, std::string>> headers;
+    std::string body;
+    std::string webview_label;
+};
+
+struct SchemeResponse {
+    int status = 200;
+    std::string mime_type;
+    std::vector<std::pair<std::string, std::string>> headers;
+    std::string body;
+};
+
+// Handles one request on a custom scheme. Runs on the main thread.
+using SchemeHandler = std::function<SchemeResponse(const SchemeRequest&)>;
+
+// One native window with its web view, as the backend keeps it. Every method
+// runs on the main thread.
+class NativeWindow {
+public:
+    virtual ~NativeWindow() = default;
+
+    virtual void unminimize() = 0;
+    virtual void set_focus() = 0;
+    virtual void close() = 0;
+
+    // Called once, on the main thread, when the window has been destroyed.
+    std::function<void()> on_destroyed;
+};
+
+// What a backend implements. The framework decides; the backend carries out.
+// Every method except post_to_main must be called on the main thread.
+class Platform {
+public:
+    virtual ~Platform() = default;
+
+    // Creates the event loop and the web engine's shared state.
+    virtual Result<void> initialize(const PlatformOptions& options) = 0;
+    virtual void register_scheme(const std::string& scheme, SchemeHandler handler) = 0;
+    virtual Result<std::unique_ptr<NativeWindow>> create_window(const WindowSpec& spec) = 0;
+
+    // Runs the event loop: calls on_ready once the loop runs, returns after quit().
+    virtual void run(std::function<void()> on_ready) = 0;
+    virtual void quit() = 0;
+
+    // Queues work for the main thread; safe to call from any thread.
+    virtual void post_to_main(std::function<void()> work) = 0;
+};
+
+// The backend this build was made with.
+std::unique_ptr<Platform> make_default_platform();
+
+} // namespace vinca
