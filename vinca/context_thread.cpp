@@ -4,6 +4,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <exception>
 #include <optional>
 #include <string>
 
@@ -47,7 +48,13 @@ Result<Context, ContextThreadError> build_context_on_thread(const ContextBuilder
 {
     std::optional<Result<Context>> built;
     auto ran = run_on_thread(context_thread_name, context_thread_stack_size, [&] {
-        built.emplace(builder());
+        try {
+            built.emplace(builder());
+        } catch (const std::exception& exception) {
+            // An exception must not escape the thread: it would terminate the
+            // process without the report.
+            built.emplace(Error{exception.what()});
+        }
         if (!built->has_value()) {
             std::fprintf(stderr, "thread '%.*s' panicked: %s\n", static_cast<int>(context_thread_name.size()),
                 context_thread_name.data(), built->error().message.c_str());

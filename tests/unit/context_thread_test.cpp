@@ -2,6 +2,8 @@
 
 #include <pthread.h>
 
+#include <stdexcept>
+
 #include "vinca/context_thread.hpp"
 
 namespace {
@@ -35,6 +37,17 @@ TEST(ContextThread, ReportsAFailingBuilderOnItsOwnThread)
     ASSERT_FALSE(context);
     EXPECT_EQ(context.error().kind, vinca::ContextThreadError::Kind::BuilderFailed);
     EXPECT_EQ(report, "thread 'generated vinca context creation' panicked: no icon\n");
+}
+
+TEST(ContextThread, ReportsABuilderThatThrows)
+{
+    testing::internal::CaptureStderr();
+    auto context = vinca::build_context_on_thread(
+        []() -> vinca::Result<vinca::Context> { throw std::runtime_error("out of icons"); });
+    std::string report = testing::internal::GetCapturedStderr();
+    ASSERT_FALSE(context);
+    EXPECT_EQ(context.error().kind, vinca::ContextThreadError::Kind::BuilderFailed);
+    EXPECT_EQ(report, "thread 'generated vinca context creation' panicked: out of icons\n");
 }
 
 TEST(ContextThread, ReportsAThreadThatCannotBeCreated)
