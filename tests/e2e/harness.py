@@ -208,7 +208,7 @@ class ClientTestCase(unittest.TestCase):
     def setUp(self):
         self.site.clear_reports()
 
-    def start_client(self, name="lumora", **kwargs):
+    def start_client(self, name="lumora", cwd=None, **kwargs):
         client = Client(self.display, name, **kwargs)
         self.addCleanup(client.cleanup)
-        return client.start()
+        return client.start(cwd=cwd)
