@@ -4,25 +4,14 @@ behind, and whatever else is connected to the instance socket."""
 
 import os
 import pathlib
-import re
 import socket
 import subprocess
 import tempfile
 import threading
 import unittest
 
-from harness import IDENTIFIER, ClientTestCase, binary, geometry, wait_until, window_property
-
-SOCKET_PATH = pathlib.Path("/tmp") / (re.sub(r"[.-]", "_", IDENTIFIER) + "_si.sock")
-LOCK_PATH = SOCKET_PATH.with_name(SOCKET_PATH.name + ".lock")
-
-
-def remove_instance_files():
-    for path in (SOCKET_PATH, LOCK_PATH):
-        if path.is_dir():
-            path.rmdir()
-        else:
-            path.unlink(missing_ok=True)
+from harness import (INSTANCE_LOCK, INSTANCE_SOCKET, ClientTestCase, binary, geometry, remove_instance_files, wait_until,
+                     window_property)
 
 
 def waiting_at_gate(pid):
@@ -145,7 +134,7 @@ class SingleInstanceTest(ClientTestCase):
         first, _ = self.start_running_instance()
         first.process.kill()
         first.process.wait(10)
-        self.assertTrue(SOCKET_PATH.is_socket(), "a killed instance leaves its socket behind")
+        self.assertTrue(INSTANCE_SOCKET.is_socket(), "a killed instance leaves its socket behind")
 
         self.site.clear_reports()
         second, window = self.start_running_instance()
@@ -155,11 +144,11 @@ class SingleInstanceTest(ClientTestCase):
 
     def test_a_normal_end_removes_the_socket(self):
         first, window = self.start_running_instance()
-        self.assertTrue(SOCKET_PATH.is_socket())
+        self.assertTrue(INSTANCE_SOCKET.is_socket())
         first.close_window(window)
         self.assertEqual(first.wait(), 0)
-        self.assertFalse(SOCKET_PATH.exists())
-        self.assertFalse(LOCK_PATH.exists())
+        self.assertFalse(INSTANCE_SOCKET.exists())
+        self.assertFalse(INSTANCE_LOCK.exists())
 
     def test_stalled_and_flooding_clients_do_not_block_the_next_hand_over(self):
         _, window = self.start_running_instance()
@@ -167,11 +156,11 @@ class SingleInstanceTest(ClientTestCase):
 
         stalled = socket.socket(socket.AF_UNIX, socket.SOCK_STREAM)
         self.addCleanup(stalled.close)
-        stalled.connect(str(SOCKET_PATH))
+        stalled.connect(str(INSTANCE_SOCKET))
         stalled.sendall(b"/half a message")
         flood = socket.socket(socket.AF_UNIX, socket.SOCK_STREAM)
         self.addCleanup(flood.close)
-        flood.connect(str(SOCKET_PATH))
+        flood.connect(str(INSTANCE_SOCKET))
         outcome = {}
 
         def send_100_mb():
@@ -193,7 +182,7 @@ class SingleInstanceTest(ClientTestCase):
         self.assertEqual(stalled.recv(1), b"", "the stalled client was dropped")
 
     def test_runs_on_unguarded_where_the_socket_cannot_be_made(self):
-        SOCKET_PATH.mkdir()
+        INSTANCE_SOCKET.mkdir()
         first = self.start_client()
         first.main_window()
         second = self.start_client()
