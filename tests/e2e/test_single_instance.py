@@ -101,10 +101,12 @@ class SingleInstanceTest(ClientTestCase):
         os.mkfifo(gate)
         self.addCleanup(gate.parent.rmdir)
         self.addCleanup(gate.unlink)
-        env = {"LD_PRELOAD": str(binary("libconnect_gate.so")), "LUMORA_CONNECT_GATE": str(gate)}
-        if "ASAN_OPTIONS" in os.environ:
-            # The gate is preloaded ahead of the sanitizer's runtime.
-            env["ASAN_OPTIONS"] = os.environ["ASAN_OPTIONS"] + ":verify_asan_link_order=0"
+        env = {
+            "LD_PRELOAD": str(binary("libconnect_gate.so")),
+            "LUMORA_CONNECT_GATE": str(gate),
+            # In a sanitizer build the gate is preloaded ahead of the sanitizer's runtime.
+            "ASAN_OPTIONS": ":".join(filter(None, [os.environ.get("ASAN_OPTIONS"), "verify_asan_link_order=0"])),
+        }
         launches = [self.start_client(extra_env=env) for _ in range(20)]
 
         # Each launch waits at its first look for the socket. Held open for
