@@ -1,12 +1,15 @@
 // The Lumora desktop client: one window on the Lumora web application, made to
 // behave like a native program.
 
+#include <memory>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "config/app_context.hpp"
 #include "lumora/build_settings.hpp"
 #include "page/page_texts.hpp"
+#include "shell/single_instance.hpp"
 #include "src/fatal.hpp"
 #include "src/main_window.hpp"
 #include "vinca/app.hpp"
@@ -16,13 +19,31 @@
 #include "vinca/url.hpp"
 #endif
 
-int main()
+namespace {
+
+// A later launch was handed over to this instance: the user wants the window
+// back. Its arguments and working directory mean nothing to this client.
+void bring_main_window_forward(vinca::App& app, std::vector<std::string>, std::string)
+{
+    auto window = app.get_webview_window("main");
+    if (!window)
+        return;
+    // Focus is asked for second: a window that is still minimised does not take it.
+    window->unminimize();
+    window->set_focus();
+}
+
+} // namespace
+
+int main(int argc, char** argv)
 {
     using namespace lumora;
 
     std::string style_delivery_script = page::style_delivery_script(page::lock_css());
 
     vinca::Builder builder;
+    builder.plugin(std::make_unique<shell::SingleInstance>(
+        bring_main_window_forward, std::vector<std::string>(argv, argv + argc)));
     builder.setup([state = SetupState{std::move(style_delivery_script), page::lock_js()}](
                       vinca::App& app) { return open_main_window(app, state); });
 #ifdef LUMORA_TEST_CERT

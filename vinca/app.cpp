@@ -59,7 +59,7 @@ Result<void> App::assemble()
         if (auto initialized = plugin->initialize(*this, settings); !initialized)
             return Error{"plug-in " + std::string(plugin->name()) + ": " + initialized.error().message};
     }
-    return {};
+    return m_platform->start_web_engine();
 }
 
 Result<WebviewWindow> App::create_window(WindowSpec spec)

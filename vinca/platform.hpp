@@ -60,9 +60,18 @@ class Platform {
 public:
     virtual ~Platform() = default;
 
-    // Creates the event loop and the web engine's shared state.
+    // Creates the event loop and opens the display.
     virtual Result<void> initialize(const PlatformOptions& options) = 0;
+
+    // Creates the web engine's shared state. The framework starts it once the
+    // plug-ins are initialised, so a launch that a plug-in ends early (a second
+    // instance handing over) never pays for the engine.
+    virtual Result<void> start_web_engine() = 0;
+
+    // Registered before the web engine starts, a scheme takes effect when it starts.
     virtual void register_scheme(const std::string& scheme, SchemeHandler handler) = 0;
+
+    // Needs the web engine started.
     virtual Result<std::unique_ptr<NativeWindow>> create_window(const WindowSpec& spec) = 0;
 
     // Runs the event loop: calls on_ready once the loop runs, returns after quit().

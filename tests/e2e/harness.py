@@ -26,6 +26,19 @@ TEST_CERT = os.environ.get("LUMORA_TEST_CERT", str(BUILD_DIR / "tests" / "site-c
 IDENTIFIER = os.environ.get("LUMORA_IDENTIFIER", "cn.lumora-tech.lumora.desktop")
 SCREEN = (1920, 1080)
 
+# The running instance's socket, and the lock file beside it.
+INSTANCE_SOCKET = pathlib.Path("/tmp") / (IDENTIFIER.replace(".", "_").replace("-", "_") + "_si.sock")
+INSTANCE_LOCK = INSTANCE_SOCKET.with_name(INSTANCE_SOCKET.name + ".lock")
+
+
+def remove_instance_files():
+    """Removes what a killed client leaves in /tmp (a test may also put a directory there)."""
+    for path in (INSTANCE_SOCKET, INSTANCE_LOCK):
+        if path.is_dir():
+            path.rmdir()
+        else:
+            path.unlink(missing_ok=True)
+
 
 def binary(name):
     for candidate in (BUILD_DIR / name, BUILD_DIR / "tests" / name, BUILD_DIR / "bench" / name):
@@ -204,11 +217,12 @@ class ClientTestCase(unittest.TestCase):
     def tearDownClass(cls):
         cls.site.stop()
         cls.display.stop()
+        remove_instance_files()
 
     def setUp(self):
         self.site.clear_reports()
 
-    def start_client(self, name="lumora", **kwargs):
+    def start_client(self, name="lumora", cwd=None, **kwargs):
         client = Client(self.display, name, **kwargs)
         self.addCleanup(client.cleanup)
-        return client.start()
+        return client.start(cwd=cwd)

@@ -98,11 +98,16 @@ Result<void> GtkPlatform::initialize(const PlatformOptions& options)
 {
     if (!gtk_init_check(nullptr, nullptr))
         return Error{"cannot open the display"};
+    m_options = options;
+    return {};
+}
 
+Result<void> GtkPlatform::start_web_engine()
+{
     // Cookies and local storage persist per application, so the site stays
     // signed in across restarts; WebKitGTK keeps cookies in memory otherwise.
-    std::string data_directory = in_directory(g_get_user_data_dir(), options.identifier);
-    std::string cache_directory = in_directory(g_get_user_cache_dir(), options.identifier);
+    std::string data_directory = in_directory(g_get_user_data_dir(), m_options.identifier);
+    std::string cache_directory = in_directory(g_get_user_cache_dir(), m_options.identifier);
     WebKitWebsiteDataManager* data_manager = webkit_website_data_manager_new(
         "base-data-directory", data_directory.c_str(), "base-cache-directory", cache_directory.c_str(), nullptr);
     m_web_context = webkit_web_context_new_with_website_data_manager(data_manager);
@@ -111,8 +116,10 @@ Result<void> GtkPlatform::initialize(const PlatformOptions& options)
         in_directory(data_directory.c_str(), "cookies.sqlite").c_str(), WEBKIT_COOKIE_PERSISTENT_STORAGE_SQLITE);
     g_object_unref(data_manager);
 
-    if (options.trusted_certificate)
-        return trust_certificate(m_web_context, *options.trusted_certificate);
+    for (auto& [scheme, handler] : m_scheme_handlers)
+        register_with_engine(scheme, handler.get());
+    if (m_options.trusted_certificate)
+        return trust_certificate(m_web_context, *m_options.trusted_certificate);
     return {};
 }
 
@@ -120,7 +127,13 @@ void GtkPlatform::register_scheme(const std::string& scheme, SchemeHandler handl
 {
     auto& stored = m_scheme_handlers[scheme];
     stored = std::make_unique<SchemeHandler>(std::move(handler));
-    webkit_web_context_register_uri_scheme(m_web_context, scheme.c_str(), on_scheme_request, stored.get(), nullptr);
+    if (m_web_context)
+        register_with_engine(scheme, stored.get());
+}
+
+void GtkPlatform::register_with_engine(const std::string& scheme, SchemeHandler* handler)
+{
+    webkit_web_context_register_uri_scheme(m_web_context, scheme.c_str(), on_scheme_request, handler, nullptr);
 }
 
 void GtkPlatform::on_scheme_request(WebKitURISchemeRequest* request, gpointer handler)
@@ -130,6 +143,8 @@ void GtkPlatform::on_scheme_request(WebKitURISchemeRequest* request, gpointer ha
 
 Result<std::unique_ptr<NativeWindow>> GtkPlatform::create_window(const WindowSpec& spec)
 {
+    if (!m_web_context)
+        return Error{"the web engine has not been started"};
     auto window = GtkNativeWindow::create(m_web_context, spec);
     if (!window)
         return window.error();

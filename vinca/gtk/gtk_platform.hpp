@@ -19,6 +19,7 @@ public:
     ~GtkPlatform() override;
 
     Result<void> initialize(const PlatformOptions& options) override;
+    Result<void> start_web_engine() override;
     void register_scheme(const std::string& scheme, SchemeHandler handler) override;
     Result<std::unique_ptr<NativeWindow>> create_window(const WindowSpec& spec) override;
     void run(std::function<void()> on_ready) override;
@@ -27,7 +28,9 @@ public:
 
 private:
     static void on_scheme_request(WebKitURISchemeRequest* request, gpointer handler);
+    void register_with_engine(const std::string& scheme, SchemeHandler* handler);
 
+    PlatformOptions m_options;
     WebKitWebContext* m_web_context = nullptr;
     std::map<std::string, std::unique_ptr<SchemeHandler>> m_scheme_handlers;
     // Work queued for the main thread must not run once this backend is gone.

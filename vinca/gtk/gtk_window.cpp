@@ -1,5 +1,7 @@
 #include "vinca/gtk/gtk_window.hpp"
 
+#include "vinca/gtk/compat.hpp"
+
 namespace vinca::gtk {
 namespace {
 
@@ -115,7 +117,7 @@ void GtkNativeWindow::unminimize()
 
 void GtkNativeWindow::set_focus()
 {
-    gtk_window_present_with_time(m_window, GDK_CURRENT_TIME);
+    gtk_window_present_with_time(m_window, unprompted_request_time(m_window));
 }
 
 void GtkNativeWindow::close()

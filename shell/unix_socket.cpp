@@ -1,0 +1,82 @@
+#include "shell/unix_socket.hpp"
+
+#include <sys/socket.h>
+#include <sys/un.h>
+
+#include <cerrno>
+#include <cstring>
+
+namespace lumora::shell {
+namespace {
+
+vinca::Result<sockaddr_un, SocketError> unix_address(const std::string& path)
+{
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    if (path.size() >= sizeof address.sun_path)
+        return SocketError{ENAMETOOLONG};
+    std::memcpy(address.sun_path, path.c_str(), path.size() + 1);
+    return address;
+}
+
+vinca::Result<FileDescriptor, SocketError> new_stream_socket(int flags)
+{
+    FileDescriptor socket(::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | flags, 0));
+    if (!socket.is_open())
+        return SocketError{errno};
+    return socket;
+}
+
+} // namespace
+
+vinca::Result<FileDescriptor, SocketError> connect_unix_socket(
+    const std::string& path, std::chrono::milliseconds timeout)
+{
+    auto address = unix_address(path);
+    if (!address)
+        return address.error();
+    auto socket = new_stream_socket(0);
+    if (!socket)
+        return socket.error();
+
+    const timeval limit{
+        static_cast<time_t>(timeout.count() / 1000), static_cast<suseconds_t>(timeout.count() % 1000 * 1000)};
+    if (::setsockopt(socket.value().get(), SOL_SOCKET, SO_SNDTIMEO, &limit, sizeof limit) != 0)
+        return SocketError{errno};
+    // An interrupted connect cannot simply be repeated; it fails like any other.
+    if (::connect(socket.value().get(), reinterpret_cast<const sockaddr*>(&address.value()), sizeof address.value())
+        != 0)
+        return SocketError{errno};
+    return std::move(socket).value();
+}
+
+vinca::Result<FileDescriptor, SocketError> listen_unix_socket(const std::string& path)
+{
+    auto address = unix_address(path);
+    if (!address)
+        return address.error();
+    auto socket = new_stream_socket(SOCK_NONBLOCK);
+    if (!socket)
+        return socket.error();
+    if (::bind(socket.value().get(), reinterpret_cast<const sockaddr*>(&address.value()), sizeof address.value()) != 0)
+        return SocketError{errno};
+    if (::listen(socket.value().get(), SOMAXCONN) != 0)
+        return SocketError{errno};
+    return std::move(socket).value();
+}
+
+vinca::Result<void, SocketError> send_all(int socket, std::string_view data)
+{
+    while (!data.empty()) {
+        const ssize_t sent = ::send(socket, data.data(), data.size(), MSG_NOSIGNAL);
+        if (sent < 0) {
+            if (errno == EINTR)
+                continue;
+            return SocketError{errno};
+        }
+        data.remove_prefix(static_cast<size_t>(sent));
+    }
+    return {};
+}
+
+} // namespace lumora::shell
