@@ -5,6 +5,7 @@
 #include <atomic>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "vinca/platform.hpp"
@@ -20,6 +21,10 @@ public:
 
     Result<void> initialize(const PlatformOptions& options) override;
     void register_scheme(const std::string& scheme, SchemeHandler handler) override;
+    std::optional<std::string> application_name() const override;
+    Result<void> set_application_menu(Menu menu) override;
+    void show_about(const AboutMetadata& about) override;
+    void hide_other_applications() override;
     Result<std::unique_ptr<NativeWindow>> create_window(const WindowSpec& spec) override;
     void run(std::function<void()> on_ready) override;
     void quit() override;
@@ -27,8 +32,11 @@ public:
 
 private:
     static void on_scheme_request(WebKitURISchemeRequest* request, gpointer handler);
+    static void on_download_started(WebKitWebContext*, WebKitDownload* download, gpointer);
 
     WebKitWebContext* m_web_context = nullptr;
+    std::shared_ptr<const Menu> m_application_menu;
+    GtkWidget* m_about_dialog = nullptr; // one at a time, like the system's panel
     std::map<std::string, std::unique_ptr<SchemeHandler>> m_scheme_handlers;
     // Work queued for the main thread must not run once this backend is gone.
     std::shared_ptr<std::atomic<bool>> m_alive;
