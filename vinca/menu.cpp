@@ -5,15 +5,6 @@
 
 namespace vinca {
 
-const Submenu* Menu::find_submenu(std::string_view id) const
-{
-    for (const Submenu& submenu : submenus) {
-        if (submenu.id == id)
-            return &submenu;
-    }
-    return nullptr;
-}
-
 std::string next_menu_id()
 {
     static std::atomic<std::uint64_t> counter{0};

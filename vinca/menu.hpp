@@ -88,8 +88,6 @@ struct Submenu {
 struct Menu {
     std::string id;
     std::vector<Submenu> submenus;
-
-    const Submenu* find_submenu(std::string_view id) const;
 };
 
 // The identifier for an item or submenu created without one: the next number

@@ -20,12 +20,13 @@ namespace {
 
 int usage()
 {
-    std::fprintf(stderr, "usage: vinca_test_host --label L (--app PATH | --external URL) [--script FILE]... "
-                         "[--trust HOST PEM] [--print-events]\n");
+    std::fprintf(stderr,
+        "usage: vinca_test_host --label L (--app PATH | --external URL) [--script FILE]... "
+        "[--trust HOST PEM] [--print-events]\n");
     return 2;
 }
 
-}  // namespace
+} // namespace
 
 int main(int argc, char** argv)
 {

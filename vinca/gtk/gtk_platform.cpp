@@ -170,6 +170,13 @@ void GtkPlatform::show_about(const AboutMetadata& about)
 {
     if (!m_about_dialog) {
         m_about_dialog = make_about_dialog(about);
+        // Over the window it was asked from, as a dialog belongs.
+        GList* toplevels = gtk_window_list_toplevels();
+        for (GList* window = toplevels; window; window = window->next) {
+            if (gtk_window_is_active(GTK_WINDOW(window->data)))
+                gtk_window_set_transient_for(GTK_WINDOW(m_about_dialog), GTK_WINDOW(window->data));
+        }
+        g_list_free(toplevels);
         g_signal_connect(m_about_dialog, "destroy",
             G_CALLBACK(+[](GtkWidget*, gpointer self) { static_cast<GtkPlatform*>(self)->m_about_dialog = nullptr; }),
             this);
