@@ -84,10 +84,12 @@ struct FakePlatform final : vinca::Platform {
     std::vector<std::string> log;
 };
 
+// The app drops its plug-ins when its run ends, so what they see is kept by the test.
 struct RecordingPlugin final : vinca::Plugin {
-    RecordingPlugin(FakePlatform& platform, bool allow)
+    RecordingPlugin(FakePlatform& platform, bool allow, std::vector<std::string>& asked)
         : platform(platform)
         , allow(allow)
+        , asked(asked)
     {
     }
     RecordingPlugin(const RecordingPlugin&) = delete;
@@ -104,7 +106,7 @@ struct RecordingPlugin final : vinca::Plugin {
     }
     FakePlatform& platform;
     bool allow;
-    std::vector<std::string> asked;
+    std::vector<std::string>& asked;
 };
 
 vinca::Context test_context()
@@ -159,19 +161,18 @@ struct AppRun {
     std::unique_ptr<vinca::App> app;
 };
 
-std::vector<std::unique_ptr<vinca::Plugin>> one_plugin(FakePlatform& platform, bool allow, RecordingPlugin** out)
+std::vector<std::unique_ptr<vinca::Plugin>> one_plugin(
+    FakePlatform& platform, bool allow, std::vector<std::string>& asked)
 {
     std::vector<std::unique_ptr<vinca::Plugin>> plugins;
-    auto plugin = std::make_unique<RecordingPlugin>(platform, allow);
-    *out = plugin.get();
-    plugins.push_back(std::move(plugin));
+    plugins.push_back(std::make_unique<RecordingPlugin>(platform, allow, asked));
     return plugins;
 }
 
 TEST(App, InstallsTheDefaultMenuBeforeThePluginsAndAnyWindow)
 {
-    RecordingPlugin* plugin = nullptr;
-    AppRun run([&](FakePlatform& platform) { return one_plugin(platform, true, &plugin); });
+    std::vector<std::string> asked;
+    AppRun run([&](FakePlatform& platform) { return one_plugin(platform, true, asked); });
     ASSERT_TRUE(run.run(nullptr));
     FakePlatform* platform = run.platform;
 
@@ -256,12 +257,15 @@ TEST(App, NavigationAsksEveryPluginAndAllowsWhatCannotBeParsed)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.address);
-        RecordingPlugin* recording = nullptr;
-        AppRun run([&](FakePlatform& platform) { return one_plugin(platform, c.plugin_allows, &recording); });
+        std::vector<std::string> asked;
+        AppRun run([&](FakePlatform& platform) { return one_plugin(platform, c.plugin_allows, asked); });
         bool allowed = !c.allowed;
         ASSERT_TRUE(run.run([&] { allowed = run.platform->windows.at(0)->on_navigation(c.address); }));
         EXPECT_EQ(allowed, c.allowed);
-        EXPECT_EQ(recording->asked.size(), c.asked);
+        EXPECT_EQ(asked.size(), c.asked);
+        if (c.asked) {
+            EXPECT_EQ(asked[0], std::string("main ") + c.address);
+        }
     }
 }
 

@@ -6,7 +6,7 @@
 
 namespace lumora::build_settings {
 
-inline constexpr std::string_view site_url = "https://[unclosed";
-inline constexpr std::string_view identifier = "cn.lumora-tech.lumora-bad-url.desktop";
+constexpr std::string_view site_url = "https://[unclosed";
+constexpr std::string_view identifier = "cn.lumora-tech.lumora-bad-url.desktop";
 
 } // namespace lumora::build_settings
