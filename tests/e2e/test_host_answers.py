@@ -48,6 +48,7 @@ class HostAnswersTest(ClientTestCase):
         self.assertIn('_NET_WM_NAME(UTF8_STRING) = "Lumora"', window_property(self.display, window, "_NET_WM_NAME"))
 
     def test_new_window_requests_create_no_window(self):
+        # WebKitGTK declines too when nobody answers; this holds the answer in place.
         client, window = self.start_on("host.html")
         targets = self.site.wait_for_report("host-ready")["targets"]
         top = self.page_top(window)
@@ -85,6 +86,7 @@ class HostAnswersTest(ClientTestCase):
         self.assertFalse(any((pathlib.Path(home) / "Downloads").glob("*")), "nothing in the download directory")
 
     def test_file_input_opens_the_system_chooser_and_cancel_leaves_it_empty(self):
+        # The chooser is the engine's default, which the host keeps.
         client, window = self.start_on("host.html")
         targets = self.site.wait_for_report("host-ready")["targets"]
         self.click(window, targets["file"], self.page_top(window))

@@ -1,7 +1,6 @@
 """The application menu in the real client: what the menu bar shows, and what
 its items and shortcuts do to the window and to the page's form fields."""
 
-import time
 import unittest
 
 from harness import ClientTestCase, SessionBus, wait_until, window_property, window_states
@@ -108,6 +107,8 @@ class MenuTest(ClientTestCase):
                    message="full screen left by the menu")
 
     def test_copy_and_paste_shortcuts_in_a_form_field(self):
+        # The engine's own key bindings copy and paste too; this guards that the
+        # page still gets these keys first and that they keep working.
         client, window = self.start_on("menu.html")
         client.key("ctrl+c")
         client.key("Tab")
