@@ -15,7 +15,7 @@ vinca::Result<vinca::Context> build_context(vinca::AssetTable assets)
         return vinca::Error{"invalid development address: " + dev_url.error().message};
     config.build = {std::move(dev_url).value(), "../dist-shell"};
     config.app.with_global_bridge = true;
-    config.bundle_icons
+    config.bundle.icons
         = {"icons/32x32.png", "icons/128x128.png", "icons/128x128@2x.png", "icons/icon.icns", "icons/icon.ico"};
 
     auto version = vinca::SemVer::parse(config.identity.version);

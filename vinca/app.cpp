@@ -1,5 +1,6 @@
 #include "vinca/app.hpp"
 
+#include "vinca/default_menu.hpp"
 #include "vinca/local_scheme.hpp"
 
 namespace vinca {
@@ -45,12 +46,17 @@ Result<void, RunError> App::run()
 
 Result<void> App::assemble()
 {
-    if (auto initialized = m_platform->initialize({m_context.config.identity.identifier, m_trusted_certificate});
+    const Identity& identity = m_context.config.identity;
+    if (auto initialized = m_platform->initialize({identity.product_name, identity.identifier, m_trusted_certificate});
         !initialized)
         return initialized;
 
     m_platform->register_scheme(std::string(local_scheme),
         [this](const SchemeRequest& request) { return serve_local_scheme(m_context.assets, request); });
+
+    // The menu is in place before any plug-in runs and before any window exists.
+    if (auto installed = install_default_menu(); !installed)
+        return installed;
 
     for (auto& plugin : m_plugins) {
         const nlohmann::json& settings = m_context.config.plugin_settings.contains(plugin->name())
@@ -60,6 +66,14 @@ Result<void> App::assemble()
             return Error{"plug-in " + std::string(plugin->name()) + ": " + initialized.error().message};
     }
     return m_platform->start_web_engine();
+}
+
+Result<void> App::install_default_menu()
+{
+    Menu menu = build_default_menu(DefaultMenuSource::from(m_context, m_platform->application_name()));
+    if (auto installed = m_platform->set_application_menu(std::move(menu)); !installed)
+        return Error{"cannot install the application menu: " + installed.error().message};
+    return {};
 }
 
 Result<WebviewWindow> App::create_window(WindowSpec spec)
@@ -76,7 +90,7 @@ Result<WebviewWindow> App::create_window(WindowSpec spec)
         return native.error();
 
     std::string label = spec.label;
-    native.value()->on_destroyed = [this, label] { on_window_destroyed(label); };
+    connect_window(*native.value(), label);
     m_windows.emplace(label, std::move(native.value()));
     {
         std::lock_guard lock(m_labels_mutex);
@@ -109,6 +123,98 @@ void App::with_native_window(const std::string& label, std::function<void(Native
         if (auto window = m_windows.find(label); window != m_windows.end())
             work(*window->second);
     });
+}
+
+void App::connect_window(NativeWindow& window, const std::string& label)
+{
+    window.on_destroyed = [this, label] { on_window_destroyed(label); };
+    window.on_menu_item = [this, label](const PredefinedItem& item) { activate_menu_item(item, label); };
+    window.on_navigation = [this, label](const std::string& address) { return allow_navigation(label, address); };
+    window.on_file_drag = [this, label](const FileDrag& drag) { emit(file_drag_event(drag, label)); };
+}
+
+// Standard items carry out their system action directly; they raise no menu
+// event for the application.
+void App::activate_menu_item(const PredefinedItem& item, const std::string& label)
+{
+    auto on_window = [&](auto action) {
+        if (auto window = m_windows.find(label); window != m_windows.end())
+            action(*window->second);
+    };
+    switch (item.kind) {
+    case PredefinedKind::About:
+        m_platform->show_about(item.about.value_or(AboutMetadata{}));
+        break;
+    case PredefinedKind::Hide:
+        for (auto& [other_label, window] : m_windows)
+            window->minimize();
+        break;
+    case PredefinedKind::HideOthers:
+        m_platform->hide_other_applications();
+        break;
+    case PredefinedKind::Quit:
+        m_platform->quit();
+        break;
+    case PredefinedKind::CloseWindow:
+        on_window([](NativeWindow& window) { window.close(); });
+        break;
+    case PredefinedKind::Minimize:
+        on_window([](NativeWindow& window) { window.minimize(); });
+        break;
+    case PredefinedKind::Zoom:
+        on_window([](NativeWindow& window) { window.toggle_maximize(); });
+        break;
+    case PredefinedKind::ToggleFullScreen:
+        on_window([](NativeWindow& window) { window.toggle_fullscreen(); });
+        break;
+    case PredefinedKind::Undo:
+        on_window([](NativeWindow& window) { window.run_editing_command(EditingCommand::Undo); });
+        break;
+    case PredefinedKind::Redo:
+        on_window([](NativeWindow& window) { window.run_editing_command(EditingCommand::Redo); });
+        break;
+    case PredefinedKind::Cut:
+        on_window([](NativeWindow& window) { window.run_editing_command(EditingCommand::Cut); });
+        break;
+    case PredefinedKind::Copy:
+        on_window([](NativeWindow& window) { window.run_editing_command(EditingCommand::Copy); });
+        break;
+    case PredefinedKind::Paste:
+        on_window([](NativeWindow& window) { window.run_editing_command(EditingCommand::Paste); });
+        break;
+    case PredefinedKind::SelectAll:
+        on_window([](NativeWindow& window) { window.run_editing_command(EditingCommand::SelectAll); });
+        break;
+    case PredefinedKind::Services:
+    case PredefinedKind::Separator:
+        break;
+    }
+}
+
+// Every plug-in is asked; an address that cannot be parsed is allowed, as
+// the engine will judge it itself.
+bool App::allow_navigation(const std::string& label, const std::string& address)
+{
+    auto url = Url::parse(address);
+    if (!url)
+        return true;
+    WebviewWindow window(*this, label);
+    for (auto& plugin : m_plugins) {
+        if (!plugin->on_navigation(window, url.value()))
+            return false;
+    }
+    return true;
+}
+
+void App::on_event(EventHook hook)
+{
+    m_event_hooks.push_back(std::move(hook));
+}
+
+void App::emit(const Event& event)
+{
+    for (const EventHook& hook : m_event_hooks)
+        hook(event);
 }
 
 void App::on_window_destroyed(const std::string& label)

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "vinca/context.hpp"
+#include "vinca/event.hpp"
 #include "vinca/platform.hpp"
 #include "vinca/plugin.hpp"
 #include "vinca/result.hpp"
@@ -64,11 +65,19 @@ public:
     // loop has ended, in the reverse order of registration.
     void manage_resource(std::function<void()> release);
 
+    // Adds a hook that receives every framework event, on the main thread.
+    void on_event(EventHook hook);
+    void emit(const Event& event);
+
     // Runs work on the named window, on the main thread (used by WebviewWindow).
     void with_native_window(const std::string& label, std::function<void(NativeWindow&)> work);
 
 private:
     Result<void> assemble();
+    Result<void> install_default_menu();
+    void connect_window(NativeWindow& window, const std::string& label);
+    void activate_menu_item(const PredefinedItem& item, const std::string& label);
+    bool allow_navigation(const std::string& label, const std::string& address);
     void on_window_destroyed(const std::string& label);
     void release();
 
@@ -85,6 +94,7 @@ private:
     std::set<std::string, std::less<>> m_labels; // the same labels, readable from any thread
 
     std::vector<std::function<void()>> m_resources;
+    std::vector<EventHook> m_event_hooks; // main thread only
 };
 
 // Collects what the client registers, then builds and runs the application.

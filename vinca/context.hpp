@@ -35,13 +35,19 @@ struct SecuritySettings {
     bool isolation = false;
 };
 
+struct BundleSettings {
+    std::vector<std::string> icons;
+    std::optional<std::string> copyright;
+    std::optional<std::string> publisher;
+};
+
 // Everything a configuration file would say, fixed at build time.
 struct Config {
     Identity identity;
     BuildSettings build;
     AppSettings app;
     SecuritySettings security;
-    std::vector<std::string> bundle_icons;
+    BundleSettings bundle;
     nlohmann::json plugin_settings = nlohmann::json::object(); // plug-in name -> its settings
 };
 

@@ -7,6 +7,8 @@
 #include <utility>
 #include <vector>
 
+#include "vinca/host_answers.hpp"
+#include "vinca/menu.hpp"
 #include "vinca/result.hpp"
 #include "vinca/window_spec.hpp"
 
@@ -18,6 +20,7 @@ struct TrustedCertificate {
 };
 
 struct PlatformOptions {
+    std::string application_name; // the name the system shows for the running program
     std::string identifier; // names the per-application data directories
     std::optional<TrustedCertificate> trusted_certificate;
 };
@@ -40,8 +43,10 @@ struct SchemeResponse {
 // Handles one request on a custom scheme. Runs on the main thread.
 using SchemeHandler = std::function<SchemeResponse(const SchemeRequest&)>;
 
+enum class EditingCommand { Undo, Redo, Cut, Copy, Paste, SelectAll };
+
 // One native window with its web view, as the backend keeps it. Every method
-// runs on the main thread.
+// runs on the main thread, and so does every callback.
 class NativeWindow {
 public:
     virtual ~NativeWindow() = default;
@@ -49,9 +54,24 @@ public:
     virtual void unminimize() = 0;
     virtual void set_focus() = 0;
     virtual void close() = 0;
+    virtual void minimize() = 0;
+    virtual void toggle_maximize() = 0;
+    virtual void toggle_fullscreen() = 0;
 
-    // Called once, on the main thread, when the window has been destroyed.
+    // Acts on the focused content of the web view, as the keyboard would.
+    virtual void run_editing_command(EditingCommand command) = 0;
+
+    // Called once when the window has been destroyed.
     std::function<void()> on_destroyed;
+
+    // A standard item of the window's menu was chosen, or its shortcut pressed.
+    std::function<void(const PredefinedItem&)> on_menu_item;
+
+    // A top-level or frame navigation to the given address: false cancels it.
+    std::function<bool(const std::string& address)> on_navigation;
+
+    // A step of a file drag over the web view, which the page never sees.
+    std::function<void(const FileDrag&)> on_file_drag;
 };
 
 // What a backend implements. The framework decides; the backend carries out.
@@ -70,6 +90,18 @@ public:
 
     // Registered before the web engine starts, a scheme takes effect when it starts.
     virtual void register_scheme(const std::string& scheme, SchemeHandler handler) = 0;
+
+    // The name under which the system knows the running program, if any.
+    virtual std::optional<std::string> application_name() const = 0;
+
+    // Installs the application's menu: every window, present or future, shows it.
+    virtual Result<void> set_application_menu(Menu menu) = 0;
+
+    // The system's standard About panel with the options that have a value.
+    virtual void show_about(const AboutMetadata& about) = 0;
+
+    // Hides the windows of every other application, where the system allows it.
+    virtual void hide_other_applications() = 0;
 
     // Needs the web engine started.
     virtual Result<std::unique_ptr<NativeWindow>> create_window(const WindowSpec& spec) = 0;

@@ -5,6 +5,8 @@
 #include <nlohmann/json.hpp>
 
 #include "vinca/result.hpp"
+#include "vinca/url.hpp"
+#include "vinca/webview_window.hpp"
 
 namespace vinca {
 
@@ -23,6 +25,10 @@ public:
     // Called once during assembly with the plug-in's section of the
     // configuration (null when there is none). An error stops the start.
     virtual Result<void> initialize(App& app, const nlohmann::json& settings) = 0;
+
+    // Asked on the main thread before a web view goes to an address; false
+    // cancels the navigation.
+    virtual bool on_navigation(const WebviewWindow&, const Url&) { return true; }
 
     // Called once on the main thread after the event loop has ended.
     virtual void on_exit(App&) { }

@@ -6,6 +6,7 @@ standard streams) or from inside (reports the stand-in pages send to the
 site server).
 """
 
+import json
 import os
 import pathlib
 import shutil
@@ -106,6 +107,41 @@ class Display:
         return tuple(int(v) for v in values[:4])
 
 
+class SessionBus:
+    """A private D-Bus session bus: the accessibility bus is started on it, so
+    tests can read a client's menus and dialogs."""
+
+    def __init__(self):
+        self.address = None
+        self._daemon = None
+
+    def start(self):
+        self._daemon = subprocess.Popen(["dbus-daemon", "--session", "--nofork", "--print-address=1"],
+                                        stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, text=True)
+        self.address = self._daemon.stdout.readline().strip()
+        return self
+
+    def stop(self):
+        if self._daemon and self._daemon.poll() is None:
+            self._daemon.terminate()
+            self._daemon.wait(10)
+
+    def client_env(self):
+        """What a client needs to expose its accessibility tree on this bus."""
+        return {"DBUS_SESSION_BUS_ADDRESS": self.address, "NO_AT_BRIDGE": None}
+
+    def accessible(self, display, *args):
+        """Runs accessible.py (under the system Python, which has the AT-SPI
+        bindings) and returns its JSON output."""
+        env = display.env(os.environ)
+        env["DBUS_SESSION_BUS_ADDRESS"] = self.address
+        result = subprocess.run(["/usr/bin/python3", str(pathlib.Path(__file__).parent / "accessible.py"),
+                                 *[str(a) for a in args]], env=env, capture_output=True, text=True, timeout=30)
+        if result.returncode != 0:
+            raise RuntimeError(f"accessible.py {args} failed: {result.stderr}")
+        return json.loads(result.stdout) if result.stdout.strip() else None
+
+
 class Client:
     """One run of a client binary with its own home and data directories."""
 
@@ -136,7 +172,7 @@ class Client:
         if self.display:
             env = self.display.env(env)
         env.update(self.extra_env)
-        return env
+        return {name: value for name, value in env.items() if value is not None}
 
     def start(self, cwd=None):
         self._out = tempfile.TemporaryFile()
@@ -170,6 +206,10 @@ class Client:
         output = self.display.run("xdotool", "search", "--onlyvisible", "--pid", str(self.process.pid))
         return [int(w) for w in output.split()]
 
+    def key(self, *keys):
+        """Sends real key presses to the client's focused window."""
+        self.display.run("xdotool", "key", "--clearmodifiers", *keys, check=True)
+
     def main_window(self, timeout=15):
         return wait_until(lambda: (self.windows() or [None])[0], timeout, message="the client's window")
 
@@ -201,6 +241,11 @@ def window_property(display, window, name):
     return display.run("xprop", "-id", str(window), name)
 
 
+def window_states(display, window):
+    """The window manager's state atoms for the window, e.g. _NET_WM_STATE_HIDDEN."""
+    return window_property(display, window, "_NET_WM_STATE").split("=")[-1].replace(",", " ").split()
+
+
 class ClientTestCase(unittest.TestCase):
     """A display and the stand-in site shared by the tests of one module;
     every test starts its clients with fresh homes."""
@@ -221,6 +266,7 @@ class ClientTestCase(unittest.TestCase):
 
     def setUp(self):
         self.site.clear_reports()
+        self.site.start_page = None
 
     def start_client(self, name="lumora", cwd=None, **kwargs):
         client = Client(self.display, name, **kwargs)

@@ -24,14 +24,17 @@ class MainWindowTest(ClientTestCase):
         self.assertIn('_NET_WM_NAME(UTF8_STRING) = "Lumora"', window_property(self.display, window, "_NET_WM_NAME"))
         self.assertNotEqual(load["title"], "Lumora", "the page has a title of its own")
 
-        x, y, width, height = geometry(self.display, window)
-        self.assertEqual((width, height), (1280, 820))
+        # The page gets 1280 x 820; the window adds the menu bar above it.
         self.assertEqual((load["innerWidth"], load["innerHeight"]), (1280, 820))
+        x, y, width, height = geometry(self.display, window)
+        menu_bar = height - 820
+        self.assertEqual(width, 1280)
+        self.assertTrue(0 < menu_bar < 100, f"menu bar height {menu_bar}")
         area_x, area_y, area_width, area_height = self.display.work_area()
-        self.assertEqual((x, y), (area_x + (area_width - 1280) // 2, area_y + (area_height - 820) // 2))
+        self.assertEqual((x, y), (area_x + (area_width - width) // 2, area_y + (area_height - height) // 2))
 
         hints = window_property(self.display, window, "WM_NORMAL_HINTS")
-        self.assertIn("program specified minimum size: 960 by 600", hints)
+        self.assertIn(f"program specified minimum size: 960 by {600 + menu_bar}", hints)
         self.assertNotIn("maximum size", hints)
 
         client.close_window(window)
@@ -42,9 +45,12 @@ class MainWindowTest(ClientTestCase):
         client = self.start_client()
         window = client.main_window()
         self.site.wait_for_report("load")
+        menu_bar = geometry(self.display, window)[3] - 820
 
+        # The minimum is the page's: 960 x 600 below the menu bar.
         self.display.run("xdotool", "windowsize", str(window), "500", "300", check=True)
-        wait_until(lambda: geometry(self.display, window)[2:] == (960, 600), message="clamped to the minimum")
+        wait_until(lambda: geometry(self.display, window)[2:] == (960, 600 + menu_bar),
+                   message="clamped to the minimum")
         self.display.run("xdotool", "windowsize", str(window), "1700", "1000", check=True)
         wait_until(lambda: geometry(self.display, window)[2:] == (1700, 1000), message="grown without a maximum")
 

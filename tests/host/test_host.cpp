@@ -2,7 +2,10 @@
 // with a chosen label and address, and extra initialization scripts.
 //
 //   vinca_test_host --label L (--app PATH | --external URL)
-//                   [--script FILE]... [--trust HOST PEM]
+//                   [--script FILE]... [--trust HOST PEM] [--print-events]
+//
+// --print-events writes every framework event to standard output, one JSON
+// object per line.
 
 #include <cstdio>
 #include <fstream>
@@ -19,7 +22,7 @@ int usage()
 {
     std::fprintf(stderr,
         "usage: vinca_test_host --label L (--app PATH | --external URL) [--script FILE]... "
-        "[--trust HOST PEM]\n");
+        "[--trust HOST PEM] [--print-events]\n");
     return 2;
 }
 
@@ -29,6 +32,7 @@ int main(int argc, char** argv)
 {
     vinca::WindowSpec spec{.label = "main", .title = "vinca test host", .inner_size = {800, 600}};
     vinca::Builder builder;
+    bool print_events = false;
     std::vector<std::string> args(argv + 1, argv + argc);
     for (size_t i = 0; i < args.size(); ++i) {
         bool has_value = i + 1 < args.size();
@@ -46,6 +50,8 @@ int main(int argc, char** argv)
             }
             spec.init_scripts.push_back(
                 {std::string(std::istreambuf_iterator<char>(file), {}), vinca::FrameScope::MainFrameOnly});
+        } else if (args[i] == "--print-events") {
+            print_events = true;
         } else if (args[i] == "--trust" && i + 2 < args.size()) {
             builder.trust_certificate({args[i + 1], args[i + 2]});
             i += 2;
@@ -59,7 +65,15 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "vinca_test_host: %s\n", context.error().message.c_str());
         return 1;
     }
-    builder.setup([spec](vinca::App& app) -> vinca::Result<void> {
+    builder.setup([spec, print_events](vinca::App& app) -> vinca::Result<void> {
+        if (print_events) {
+            app.on_event([](const vinca::Event& event) {
+                nlohmann::json line
+                    = {{"event", event.name}, {"window", event.window_label}, {"payload", event.payload}};
+                std::printf("%s\n", line.dump().c_str());
+                std::fflush(stdout);
+            });
+        }
         if (auto window = app.create_window(spec); !window)
             return window.error();
         return {};

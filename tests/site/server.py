@@ -48,6 +48,8 @@ class SiteServer:
         self.root = pathlib.Path(root)
         self.cert, self.key = ensure_certificate(cert_path, self.host)
         self._reports = []
+        self._requested = []
+        self.start_page = None  # a file served for "/" instead of index.html
         self._changed = threading.Condition()
         self._httpd = None
         self._thread = None
@@ -62,6 +64,14 @@ class SiteServer:
             def end_headers(self):
                 self.send_header("Cache-Control", "no-store")
                 super().end_headers()
+
+            def do_GET(self):
+                path = urllib.parse.urlsplit(self.path).path
+                with server._changed:
+                    server._requested.append(path)
+                if path == "/" and server.start_page:
+                    self.path = "/" + server.start_page
+                super().do_GET()
 
             def do_POST(self):
                 if urllib.parse.urlsplit(self.path).path != "/report":
@@ -107,6 +117,12 @@ class SiteServer:
     def clear_reports(self):
         with self._changed:
             self._reports.clear()
+            self._requested.clear()
+
+    def requested(self):
+        """The paths requested with GET since the reports were last cleared."""
+        with self._changed:
+            return list(self._requested)
 
     def reports(self, kind=None):
         with self._changed:

@@ -22,7 +22,9 @@ TEST(AppContext, HoldsTheBuildTimeConfiguration)
     EXPECT_FALSE(context.config.security.freeze_prototype);
     EXPECT_FALSE(context.config.security.asset_protocol_enabled);
     EXPECT_FALSE(context.config.security.isolation);
-    EXPECT_EQ(context.config.bundle_icons.size(), 5u);
+    EXPECT_EQ(context.config.bundle.icons.size(), 5u);
+    EXPECT_FALSE(context.config.bundle.copyright) << "the About panel gets name and version only";
+    EXPECT_FALSE(context.config.bundle.publisher);
     EXPECT_TRUE(context.config.plugin_settings.is_object());
     EXPECT_TRUE(context.config.plugin_settings.empty());
 

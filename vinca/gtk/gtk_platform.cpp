@@ -2,6 +2,8 @@
 
 #include <gtk/gtk.h>
 
+#include "vinca/gtk/gtk_about_dialog.hpp"
+#include "vinca/gtk/gtk_menu_bar.hpp"
 #include "vinca/gtk/gtk_window.hpp"
 
 namespace vinca::gtk {
@@ -90,6 +92,8 @@ GtkPlatform::GtkPlatform()
 GtkPlatform::~GtkPlatform()
 {
     m_alive->store(false);
+    if (m_about_dialog)
+        gtk_widget_destroy(m_about_dialog);
     if (m_web_context)
         g_object_unref(m_web_context);
 }
@@ -98,6 +102,7 @@ Result<void> GtkPlatform::initialize(const PlatformOptions& options)
 {
     if (!gtk_init_check(nullptr, nullptr))
         return Error{"cannot open the display"};
+    g_set_application_name(options.application_name.c_str());
     m_options = options;
     return {};
 }
@@ -115,6 +120,7 @@ Result<void> GtkPlatform::start_web_engine()
     webkit_cookie_manager_set_persistent_storage(cookies,
         in_directory(data_directory.c_str(), "cookies.sqlite").c_str(), WEBKIT_COOKIE_PERSISTENT_STORAGE_SQLITE);
     g_object_unref(data_manager);
+    g_signal_connect(m_web_context, "download-started", G_CALLBACK(on_download_started), nullptr);
 
     for (auto& [scheme, handler] : m_scheme_handlers)
         register_with_engine(scheme, handler.get());
@@ -141,11 +147,67 @@ void GtkPlatform::on_scheme_request(WebKitURISchemeRequest* request, gpointer ha
     finish(request, (*static_cast<SchemeHandler*>(handler))(to_scheme_request(request)));
 }
 
+void GtkPlatform::on_download_started(WebKitWebContext*, WebKitDownload* download, gpointer)
+{
+    switch (answer_download()) {
+    case DownloadAnswer::Cancel:
+        // Cancelled before a destination is chosen, so no file is ever created.
+        webkit_download_cancel(download);
+        break;
+    }
+}
+
+std::optional<std::string> GtkPlatform::application_name() const
+{
+    const char* name = g_get_application_name();
+    if (!name)
+        return std::nullopt;
+    return std::string(name);
+}
+
+Result<void> GtkPlatform::set_application_menu(Menu menu)
+{
+    for (const Submenu& submenu : menu.submenus) {
+        for (const PredefinedItem& item : submenu.items) {
+            guint key;
+            GdkModifierType modifiers;
+            if (item.accelerator && !to_gdk_accelerator(*item.accelerator, key, modifiers))
+                return Error{"the shortcut key \"" + item.accelerator->key + "\" of item " + item.id + " is unknown"};
+        }
+    }
+    m_application_menu = std::make_shared<const Menu>(std::move(menu));
+    return {};
+}
+
+void GtkPlatform::show_about(const AboutMetadata& about)
+{
+    if (!m_about_dialog) {
+        m_about_dialog = make_about_dialog(about);
+        // Over the window it was asked from, as a dialog belongs.
+        GList* toplevels = gtk_window_list_toplevels();
+        for (GList* window = toplevels; window; window = window->next) {
+            if (gtk_window_is_active(GTK_WINDOW(window->data)))
+                gtk_window_set_transient_for(GTK_WINDOW(m_about_dialog), GTK_WINDOW(window->data));
+        }
+        g_list_free(toplevels);
+        g_signal_connect(m_about_dialog, "destroy",
+            G_CALLBACK(+[](GtkWidget*, gpointer self) { static_cast<GtkPlatform*>(self)->m_about_dialog = nullptr; }),
+            this);
+    }
+    gtk_window_present(GTK_WINDOW(m_about_dialog));
+}
+
+// X11 gives a program no standard way to hide other programs' windows, so
+// the item has nothing to do here.
+void GtkPlatform::hide_other_applications() { }
+
 Result<std::unique_ptr<NativeWindow>> GtkPlatform::create_window(const WindowSpec& spec)
 {
     if (!m_web_context)
         return Error{"the web engine has not been started"};
-    auto window = GtkNativeWindow::create(m_web_context, spec);
+    if (!m_application_menu)
+        return Error{"no application menu is installed"};
+    auto window = GtkNativeWindow::create(m_web_context, spec, m_application_menu);
     if (!window)
         return window.error();
     return std::unique_ptr<NativeWindow>(std::move(window).value());

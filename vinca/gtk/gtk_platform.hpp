@@ -5,6 +5,7 @@
 #include <atomic>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "vinca/platform.hpp"
@@ -21,6 +22,10 @@ public:
     Result<void> initialize(const PlatformOptions& options) override;
     Result<void> start_web_engine() override;
     void register_scheme(const std::string& scheme, SchemeHandler handler) override;
+    std::optional<std::string> application_name() const override;
+    Result<void> set_application_menu(Menu menu) override;
+    void show_about(const AboutMetadata& about) override;
+    void hide_other_applications() override;
     Result<std::unique_ptr<NativeWindow>> create_window(const WindowSpec& spec) override;
     void run(std::function<void()> on_ready) override;
     void quit() override;
@@ -29,9 +34,12 @@ public:
 private:
     static void on_scheme_request(WebKitURISchemeRequest* request, gpointer handler);
     void register_with_engine(const std::string& scheme, SchemeHandler* handler);
+    static void on_download_started(WebKitWebContext*, WebKitDownload* download, gpointer);
 
     PlatformOptions m_options;
     WebKitWebContext* m_web_context = nullptr;
+    std::shared_ptr<const Menu> m_application_menu;
+    GtkWidget* m_about_dialog = nullptr; // one at a time, like the system's panel
     std::map<std::string, std::unique_ptr<SchemeHandler>> m_scheme_handlers;
     // Work queued for the main thread must not run once this backend is gone.
     std::shared_ptr<std::atomic<bool>> m_alive;

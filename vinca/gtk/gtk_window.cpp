@@ -1,6 +1,7 @@
 #include "vinca/gtk/gtk_window.hpp"
 
 #include "vinca/gtk/compat.hpp"
+#include "vinca/gtk/gtk_webview_host.hpp"
 
 namespace vinca::gtk {
 namespace {
@@ -57,33 +58,59 @@ void center_on_primary_monitor(GtkWindow* window, LogicalSize size)
 
 } // namespace
 
-Result<std::unique_ptr<GtkNativeWindow>> GtkNativeWindow::create(WebKitWebContext* web_context, const WindowSpec& spec)
+Result<std::unique_ptr<GtkNativeWindow>> GtkNativeWindow::create(
+    WebKitWebContext* web_context, const WindowSpec& spec, std::shared_ptr<const Menu> menu)
 {
     std::unique_ptr<GtkNativeWindow> self(new GtkNativeWindow);
+    GtkNativeWindow* window = self.get();
 
     WebKitUserContentManager* content_manager = make_content_manager(spec.init_scripts);
     self->m_webview = WEBKIT_WEB_VIEW(g_object_new(
         WEBKIT_TYPE_WEB_VIEW, "web-context", web_context, "user-content-manager", content_manager, nullptr));
     g_object_unref(content_manager);
     g_object_set_data_full(G_OBJECT(self->m_webview), label_key, g_strdup(spec.label.c_str()), g_free);
+    // Camera and microphone need the engine's media streams as well as a granted request.
+    webkit_settings_set_enable_media_stream(webkit_web_view_get_settings(self->m_webview), TRUE);
+    connect_host_answers(self->m_webview, *self);
+    self->m_file_drop = std::make_unique<FileDropTarget>(GTK_WIDGET(self->m_webview), [window](const FileDrag& drag) {
+        if (window->on_file_drag)
+            window->on_file_drag(drag);
+    });
+
+    self->m_menu_bar = std::make_unique<GtkMenuBarView>(std::move(menu), [window](const PredefinedItem& item) {
+        if (window->on_menu_item)
+            window->on_menu_item(item);
+    });
+    GtkWidget* menu_bar = self->m_menu_bar->widget();
+    GtkWidget* layout = gtk_box_new(GTK_ORIENTATION_VERTICAL, 0);
+    gtk_box_pack_start(GTK_BOX(layout), menu_bar, FALSE, FALSE, 0);
+    gtk_box_pack_start(GTK_BOX(layout), GTK_WIDGET(self->m_webview), TRUE, TRUE, 0);
+    gtk_widget_show_all(layout);
+
+    // The sizes are the web view's: the menu bar comes on top of them.
+    int menu_height = 0;
+    gtk_widget_get_preferred_height(menu_bar, nullptr, &menu_height);
+    LogicalSize window_size{spec.inner_size.width, spec.inner_size.height + menu_height};
 
     self->m_window = GTK_WINDOW(gtk_window_new(GTK_WINDOW_TOPLEVEL));
     gtk_window_set_title(self->m_window, spec.title.c_str());
-    gtk_window_set_default_size(self->m_window, spec.inner_size.width, spec.inner_size.height);
+    gtk_window_set_default_size(self->m_window, window_size.width, window_size.height);
     gtk_window_set_resizable(self->m_window, spec.resizable);
     set_icon(self->m_window, spec.icon);
     if (spec.min_inner_size) {
-        // A size request on the content keeps any later menu bar out of the minimum.
         gtk_widget_set_size_request(
             GTK_WIDGET(self->m_webview), spec.min_inner_size->width, spec.min_inner_size->height);
     }
     if (spec.center)
-        center_on_primary_monitor(self->m_window, spec.inner_size);
+        center_on_primary_monitor(self->m_window, window_size);
 
-    gtk_container_add(GTK_CONTAINER(self->m_window), GTK_WIDGET(self->m_webview));
-    g_signal_connect(self->m_window, "destroy", G_CALLBACK(on_destroy), self.get());
+    gtk_container_add(GTK_CONTAINER(self->m_window), layout);
+    g_signal_connect(self->m_window, "destroy", G_CALLBACK(on_destroy), window);
+    g_signal_connect(self->m_window, "window-state-event", G_CALLBACK(on_window_state), window);
+    g_signal_connect_after(self->m_window, "key-press-event", G_CALLBACK(on_key_press_after), window);
     webkit_web_view_load_uri(self->m_webview, spec.url.address.c_str());
-    gtk_widget_show_all(GTK_WIDGET(self->m_window));
+    gtk_widget_show(GTK_WIDGET(self->m_window));
+    gtk_widget_grab_focus(GTK_WIDGET(self->m_webview));
     return self;
 }
 
@@ -95,6 +122,7 @@ std::string_view webview_label(WebKitWebView* webview)
 
 GtkNativeWindow::~GtkNativeWindow()
 {
+    m_file_drop.reset(); // while the web view is still there
     if (m_window) {
         g_signal_handlers_disconnect_by_data(m_window, this);
         gtk_widget_destroy(GTK_WIDGET(m_window));
@@ -106,8 +134,27 @@ void GtkNativeWindow::on_destroy(GtkWidget*, gpointer self)
     auto* window = static_cast<GtkNativeWindow*>(self);
     window->m_window = nullptr;
     window->m_webview = nullptr;
+    window->m_file_drop.reset();
     if (window->on_destroyed)
         window->on_destroyed();
+}
+
+// Runs only for keys nothing else took: the web view offers every key to the
+// page first and passes on what the page left alone, as key equivalents reach
+// a web view before the menu on macOS.
+gboolean GtkNativeWindow::on_key_press_after(GtkWidget*, GdkEventKey* event, gpointer self)
+{
+    auto* window = static_cast<GtkNativeWindow*>(self);
+    return window->m_menu_bar->activate_shortcut(*event);
+}
+
+gboolean GtkNativeWindow::on_window_state(GtkWidget*, GdkEventWindowState* event, gpointer self)
+{
+    auto* window = static_cast<GtkNativeWindow*>(self);
+    window->m_state = event->new_window_state;
+    // In full screen the page has the whole screen; the menu bar returns with the window.
+    gtk_widget_set_visible(window->m_menu_bar->widget(), !(event->new_window_state & GDK_WINDOW_STATE_FULLSCREEN));
+    return FALSE;
 }
 
 void GtkNativeWindow::unminimize()
@@ -123,6 +170,53 @@ void GtkNativeWindow::set_focus()
 void GtkNativeWindow::close()
 {
     gtk_window_close(m_window);
+}
+
+void GtkNativeWindow::minimize()
+{
+    gtk_window_iconify(m_window);
+}
+
+void GtkNativeWindow::toggle_maximize()
+{
+    if (m_state & GDK_WINDOW_STATE_MAXIMIZED)
+        gtk_window_unmaximize(m_window);
+    else
+        gtk_window_maximize(m_window);
+}
+
+void GtkNativeWindow::toggle_fullscreen()
+{
+    if (m_state & GDK_WINDOW_STATE_FULLSCREEN)
+        gtk_window_unfullscreen(m_window);
+    else
+        gtk_window_fullscreen(m_window);
+}
+
+void GtkNativeWindow::run_editing_command(EditingCommand command)
+{
+    const char* name = WEBKIT_EDITING_COMMAND_COPY;
+    switch (command) {
+    case EditingCommand::Undo:
+        name = WEBKIT_EDITING_COMMAND_UNDO;
+        break;
+    case EditingCommand::Redo:
+        name = WEBKIT_EDITING_COMMAND_REDO;
+        break;
+    case EditingCommand::Cut:
+        name = WEBKIT_EDITING_COMMAND_CUT;
+        break;
+    case EditingCommand::Copy:
+        name = WEBKIT_EDITING_COMMAND_COPY;
+        break;
+    case EditingCommand::Paste:
+        name = WEBKIT_EDITING_COMMAND_PASTE;
+        break;
+    case EditingCommand::SelectAll:
+        name = WEBKIT_EDITING_COMMAND_SELECT_ALL;
+        break;
+    }
+    webkit_web_view_execute_editing_command(m_webview, name);
 }
 
 } // namespace vinca::gtk

@@ -6,28 +6,41 @@
 #include <memory>
 #include <string_view>
 
+#include "vinca/gtk/gtk_file_drop.hpp"
+#include "vinca/gtk/gtk_menu_bar.hpp"
 #include "vinca/platform.hpp"
 #include "vinca/result.hpp"
 #include "vinca/window_spec.hpp"
 
 namespace vinca::gtk {
 
-// A top-level GTK window holding one WebKit web view.
+// A top-level GTK window holding the application's menu bar above one WebKit
+// web view. The spec's sizes are those of the web view.
 class GtkNativeWindow final : public NativeWindow {
 public:
-    static Result<std::unique_ptr<GtkNativeWindow>> create(WebKitWebContext* web_context, const WindowSpec& spec);
+    static Result<std::unique_ptr<GtkNativeWindow>> create(
+        WebKitWebContext* web_context, const WindowSpec& spec, std::shared_ptr<const Menu> menu);
     ~GtkNativeWindow() override;
 
     void unminimize() override;
     void set_focus() override;
     void close() override;
+    void minimize() override;
+    void toggle_maximize() override;
+    void toggle_fullscreen() override;
+    void run_editing_command(EditingCommand command) override;
 
 private:
     GtkNativeWindow() = default;
     static void on_destroy(GtkWidget*, gpointer self);
+    static gboolean on_key_press_after(GtkWidget*, GdkEventKey* event, gpointer self);
+    static gboolean on_window_state(GtkWidget*, GdkEventWindowState* event, gpointer self);
 
     GtkWindow* m_window = nullptr;
     WebKitWebView* m_webview = nullptr;
+    std::unique_ptr<GtkMenuBarView> m_menu_bar;
+    std::unique_ptr<FileDropTarget> m_file_drop;
+    GdkWindowState m_state = GdkWindowState(0);
 };
 
 // The label of the window a web view belongs to; empty for a foreign view.
