@@ -8,6 +8,7 @@
   var SITE = '@LUMORA_SITE_URL@';
   var HELP_DOMAIN = 'help.lumora.cn';
   var PAYMENT_LABEL = '支付宝支付';
+  var PAYMENT_FIRST = PAYMENT_LABEL.charAt(0);
   var RETRY_DELAYS = [100, 400, 900, 1600, 2600];
   var lmRaf = false;
 
@@ -17,8 +18,11 @@
 
   function ignoreRejection(result) {
     // The permission check refuses the site's calls; an unhandled rejection
-    // would reach the site's own error reporting for every foreign link.
-    if (result && typeof result.catch === 'function') result.catch(function () {});
+    // would reach the site's own error reporting for every foreign link. The
+    // call has been made by now, so nothing here may change the outcome.
+    try {
+      if (result && typeof result.catch === 'function') result.catch(function () {});
+    } catch (error) {}
   }
 
   function openInBrowser(address) {
@@ -101,15 +105,19 @@
     }
   }, true);
 
+  // The page may have replaced the stylesheet with any value; one that cannot
+  // become text must not keep the hide passes from starting.
   function injectCss() {
-    var css = window.__LMA_CSS;
-    if (!css || document.getElementById('lm-lock-css')) return;
-    var parent = document.head || document.documentElement;
-    if (!parent) return;
-    var style = document.createElement('style');
-    style.id = 'lm-lock-css';
-    style.textContent = String(css);
-    parent.appendChild(style);
+    try {
+      var css = window.__LMA_CSS;
+      if (!css || document.getElementById('lm-lock-css')) return;
+      var parent = document.head || document.documentElement;
+      if (!parent) return;
+      var style = document.createElement('style');
+      style.id = 'lm-lock-css';
+      style.textContent = String(css);
+      parent.appendChild(style);
+    } catch (error) {}
   }
 
   function hide(element) {
@@ -117,13 +125,17 @@
   }
 
   // Hides what has no use inside the shell: the payment button, however its
-  // label is spaced, and the sidebar links to the help site.
+  // label is spaced, and the sidebar links to the help site. Text without the
+  // label's first character cannot hold the label, so most elements are
+  // passed over without building a copy of their text.
   function hideShellItems() {
     try {
       var items = document.querySelectorAll('button, a, [role="button"]');
       for (var i = 0; i < items.length; i++) {
-        var text = (items[i].textContent || '').replace(/\s/g, '');
-        if (text.indexOf(PAYMENT_LABEL) !== -1) hide(items[i]);
+        var text = items[i].textContent || '';
+        if (text.indexOf(PAYMENT_FIRST) !== -1 && text.replace(/\s/g, '').indexOf(PAYMENT_LABEL) !== -1) {
+          hide(items[i]);
+        }
       }
       var links = document.querySelectorAll('a[href*="' + HELP_DOMAIN + '/h5"], a[href*="' + HELP_DOMAIN + '/help"]');
       for (var j = 0; j < links.length; j++) hide(links[j]);

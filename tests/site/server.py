@@ -3,8 +3,11 @@
 what its pages report about themselves.
 
 Pages POST a JSON object to /report; tests read the reports in-process
-through SiteServer.wait_for_report(). Run as a program it serves until
-interrupted (used by the run command and the benchmarks).
+through SiteServer.wait_for_report(). The client always opens the site root;
+a test that wants it on another page sets start_page, and the root then
+redirects there. Files that live outside tests/site/ (build products) are
+added with provide(). Run as a program it serves until interrupted (used by
+the run command and the benchmarks).
 """
 
 import argparse
@@ -47,9 +50,10 @@ class SiteServer:
         self.port = parsed.port or 443
         self.root = pathlib.Path(root)
         self.cert, self.key = ensure_certificate(cert_path, self.host)
+        self.start_page = None  # where "/" redirects to instead of serving index.html
+        self._provided = {}
         self._reports = []
         self._requested = []
-        self.start_page = None  # a file served for "/" instead of index.html
         self._changed = threading.Condition()
         self._httpd = None
         self._thread = None
@@ -70,8 +74,19 @@ class SiteServer:
                 with server._changed:
                     server._requested.append(path)
                 if path == "/" and server.start_page:
-                    self.path = "/" + server.start_page
-                super().do_GET()
+                    self.send_response(302)
+                    self.send_header("Location", server.start_page)
+                    self.send_header("Content-Length", "0")
+                    self.end_headers()
+                elif path in server._provided:
+                    content_type, body = server._provided[path]
+                    self.send_response(200)
+                    self.send_header("Content-Type", content_type)
+                    self.send_header("Content-Length", str(len(body)))
+                    self.end_headers()
+                    self.wfile.write(body)
+                else:
+                    super().do_GET()
 
             def do_POST(self):
                 if urllib.parse.urlsplit(self.path).path != "/report":
@@ -113,6 +128,10 @@ class SiteServer:
 
     def __exit__(self, *exc):
         self.stop()
+
+    def provide(self, path, body, content_type):
+        """Serves body (bytes) at path, in addition to the files of the site."""
+        self._provided[path] = (content_type, body)
 
     def clear_reports(self):
         with self._changed:
