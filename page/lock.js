@@ -16,6 +16,21 @@
     return /^https?:/i.test(text);
   }
 
+  // Taken before the page's scripts run, so the page cannot replace it.
+  var parseUrl = window.URL;
+  var SITE_ORIGIN = new parseUrl(SITE).origin;
+
+  // Whole origins are compared: a prefix test would take
+  // "https://<site host>.example.net" or "https://<site host>@example.net"
+  // for the site and let the window leave it.
+  function isSiteAddress(address) {
+    try {
+      return new parseUrl(address).origin === SITE_ORIGIN;
+    } catch (error) {
+      return false;
+    }
+  }
+
   function ignoreRejection(result) {
     // The permission check refuses the site's calls; an unhandled rejection
     // would reach the site's own error reporting for every foreign link. The
@@ -99,7 +114,7 @@
     var link = clickedLink(event);
     if (!link) return;
     var href = typeof link.href === 'string' ? link.href : '';
-    if (isWebAddress(href) && href.indexOf(SITE) !== 0) {
+    if (isWebAddress(href) && !isSiteAddress(href)) {
       event.preventDefault();
       openInBrowser(href);
     }

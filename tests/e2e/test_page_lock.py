@@ -133,8 +133,10 @@ class PageViewTest(ClientRunTestCase):
             "own-host-http": (True, [SITE_URL.replace("https:", "http:", 1) + "/lock/elsewhere.html"]),
             "site-absolute": (False, []),
             "site-relative": (False, []),
-            "site-more-port-digits": (False, []),
-            "site-more-characters": (False, []),
+            # Only the site's own origin is the site: more port digits or host
+            # characters after the site address name another place.
+            "site-more-port-digits": (True, [SITE_URL + "0/"]),
+            "site-more-characters": (True, [SITE_URL + "@127.0.0.2:9/"]),
             "shadow-site": (False, []),
             "mailto": (False, []),
             "tel": (False, []),
@@ -316,13 +318,10 @@ class InputTest(ClientRunTestCase):
                 self.assertEqual((wheel["ctrlKey"], wheel["defaultPrevented"]), (ctrl, ctrl))
                 self.assertEqual(wheel["panelScrolledBy"] > 0, not ctrl, "a cancelled wheel scrolls nothing")
 
-    @unittest.expectedFailure
     def test_a_plain_wheel_scrolls_the_page(self):
-        """Known to fail in WebKitGTK 2.50: any overscroll-behavior other than
-        auto on the root element stops wheel scrolling of the page itself
-        (inner scroll areas and keyboard scrolling still work). The
-        stylesheet sets it on html; this test starts passing when either
-        changes."""
+        # WebKitGTK stops wheel scrolling of the whole page when the root
+        # element has any overscroll-behavior but auto; the stylesheet keeps
+        # that declaration on body for this reason.
         self.xdotool("mousemove", *self.point(300, 600), "click", "5")
         wheel = self.site.wait_for_report("wheel")
         self.assertFalse(wheel["defaultPrevented"])
