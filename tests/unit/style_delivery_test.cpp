@@ -62,7 +62,7 @@ TEST(LockScript, CarriesTheSiteAddressOfThisBuild)
 {
     std::string_view script = lumora::page::lock_js();
     EXPECT_NE(script.find("var SITE = '" LUMORA_SITE_URL_FOR_TESTS "';"), std::string_view::npos);
-    EXPECT_EQ(script.find('@'), std::string_view::npos) << "an unreplaced build placeholder";
+    EXPECT_EQ(script.find("@LUMORA_"), std::string_view::npos) << "an unreplaced build placeholder";
 }
 
 } // namespace
