@@ -1,5 +1,6 @@
 #include "config/app_context.hpp"
 
+#include "bridge/bridge_js.hpp"
 #include "lumora/build_settings.hpp"
 
 namespace lumora::config {
@@ -31,6 +32,8 @@ vinca::Result<vinca::Context> build_context(vinca::AssetTable assets)
 
     context.default_window_icon = default_window_icon();
     context.assets = std::move(assets);
+    context.global_bridge_scripts
+        = {std::string(vinca::bridge::js::api()), std::string(vinca::bridge::js::opener_api())};
     return context;
 }
 

@@ -1,6 +1,8 @@
 #include "vinca/app.hpp"
 
+#include "vinca/ipc_request.hpp"
 #include "vinca/local_scheme.hpp"
+#include "vinca/url.hpp"
 
 namespace vinca {
 
@@ -49,16 +51,43 @@ Result<void> App::assemble()
         !initialized)
         return initialized;
 
-    m_platform->register_scheme(std::string(local_scheme),
-        [this](const SchemeRequest& request) { return serve_local_scheme(m_context.assets, request); });
+    auto key = InvokeKey::generate();
+    if (!key)
+        return Error{"invoke key: " + key.error().message};
+    // A front end given as an address, rather than a directory, is where local pages come from.
+    std::optional<std::string> frontend_url;
+    if (auto address = Url::parse(m_context.config.build.frontend_dist);
+        address && (address.value().scheme == "http" || address.value().scheme == "https"))
+        frontend_url = m_context.config.build.frontend_dist;
+    m_ipc = std::make_unique<IpcReceiver>(*this, key.value(), std::move(m_context.permissions),
+        IpcReceiver::OriginSettings{std::string(local_scheme_base), frontend_url});
 
+    m_platform->register_scheme(
+        std::string(local_scheme), {}, [this](const SchemeRequest& request, SchemeResponder respond) {
+            respond(serve_local_scheme(m_context.assets, m_context.config.security, request));
+        });
+    // Secure, so that https pages may call it; cross-origin, so that they may read the answers.
+    m_platform->register_scheme(std::string(ipc_scheme), {.secure = true, .cors_enabled = true},
+        [this](const SchemeRequest& request, SchemeResponder respond) {
+            m_ipc->on_scheme_request(request, std::move(respond));
+        });
+
+    std::vector<std::string> plugin_scripts;
     for (auto& plugin : m_plugins) {
         const nlohmann::json& settings = m_context.config.plugin_settings.contains(plugin->name())
             ? m_context.config.plugin_settings.at(plugin->name())
             : nlohmann::json();
         if (auto initialized = plugin->initialize(*this, settings); !initialized)
             return Error{"plug-in " + std::string(plugin->name()) + ": " + initialized.error().message};
+        if (auto script = plugin->page_script())
+            plugin_scripts.push_back(std::move(*script));
     }
+
+    auto scripts = BridgeScripts::create({m_platform->engine_shim_script(), m_ipc->invoke_key(), m_context.config,
+        std::move(plugin_scripts), m_context.global_bridge_scripts});
+    if (!scripts)
+        return scripts.error();
+    m_bridge_scripts = std::move(scripts).value();
     return {};
 }
 
@@ -70,6 +99,10 @@ Result<WebviewWindow> App::create_window(WindowSpec spec)
         spec.url = WebviewUrl::external(std::string(local_scheme_base) + spec.url.address);
     if (spec.icon.rgba.empty())
         spec.icon = m_context.default_window_icon;
+    auto scripts = m_bridge_scripts->for_webview(spec.label, spec.label, std::move(spec.init_scripts));
+    if (!scripts)
+        return scripts.error();
+    spec.init_scripts = std::move(scripts).value();
 
     auto native = m_platform->create_window(spec);
     if (!native)
@@ -77,12 +110,24 @@ Result<WebviewWindow> App::create_window(WindowSpec spec)
 
     std::string label = spec.label;
     native.value()->on_destroyed = [this, label] { on_window_destroyed(label); };
+    native.value()->on_ipc_message = [this, label](std::string_view message, std::string_view page_url) {
+        m_ipc->on_message(label, page_url, message);
+    };
     m_windows.emplace(label, std::move(native.value()));
     {
         std::lock_guard lock(m_labels_mutex);
         m_labels.insert(label);
     }
     return WebviewWindow(*this, label);
+}
+
+Plugin* App::plugin(std::string_view name) const
+{
+    for (const auto& plugin : m_plugins) {
+        if (plugin->name() == name)
+            return plugin.get();
+    }
+    return nullptr;
 }
 
 std::optional<WebviewWindow> App::get_webview_window(std::string_view label)
@@ -128,8 +173,10 @@ void App::on_window_destroyed(const std::string& label)
 
 void App::release()
 {
-    for (auto& [label, window] : m_windows)
+    for (auto& [label, window] : m_windows) {
         window->on_destroyed = nullptr;
+        window->on_ipc_message = nullptr;
+    }
     m_windows.clear();
     {
         std::lock_guard lock(m_labels_mutex);
@@ -184,6 +231,9 @@ Result<void, RunError> Builder::run(Context context)
 
 Result<void, RunError> Builder::run(Context context, std::unique_ptr<Platform> platform)
 {
+    // The framework's own plug-ins come after the application's.
+    for (auto& builtin : make_builtin_plugins())
+        m_plugins.push_back(std::move(builtin));
     App app(std::move(context), std::move(platform), std::move(m_plugins), std::move(m_setup),
         std::move(m_trusted_certificate));
     return app.run();

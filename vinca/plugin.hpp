@@ -1,9 +1,14 @@
 #pragma once
 
+#include <memory>
+#include <optional>
+#include <string>
 #include <string_view>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
+#include "vinca/invoke.hpp"
 #include "vinca/result.hpp"
 
 namespace vinca {
@@ -18,14 +23,26 @@ class Plugin {
 public:
     virtual ~Plugin() = default;
 
+    // The name pages use in "plugin:<name>|<command>".
     virtual std::string_view name() const = 0;
 
     // Called once during assembly with the plug-in's section of the
     // configuration (null when there is none). An error stops the start.
     virtual Result<void> initialize(App& app, const nlohmann::json& settings) = 0;
 
+    // A script for the top-level document of every page, read once after
+    // initialisation. The framework runs it inside a function of its own.
+    virtual std::optional<std::string> page_script() const { return std::nullopt; }
+
+    // The commands pages may call, once the permission check admits them.
+    virtual const CommandTable& commands() const;
+
     // Called once on the main thread after the event loop has ended.
     virtual void on_exit(App&) { }
 };
+
+// The framework's own plug-ins, registered after the application's: path,
+// event, window and webview. Supplied by the bridge at link time.
+std::vector<std::unique_ptr<Plugin>> make_builtin_plugins();
 
 } // namespace vinca

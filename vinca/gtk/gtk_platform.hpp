@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 
+#include "vinca/gtk/main_loop.hpp"
 #include "vinca/platform.hpp"
 
 namespace vinca::gtk {
@@ -19,19 +20,24 @@ public:
     ~GtkPlatform() override;
 
     Result<void> initialize(const PlatformOptions& options) override;
-    void register_scheme(const std::string& scheme, SchemeHandler handler) override;
+    void register_scheme(const std::string& scheme, SchemeOptions options, SchemeHandler handler) override;
+    std::string_view engine_shim_script() const override;
     Result<std::unique_ptr<NativeWindow>> create_window(const WindowSpec& spec) override;
     void run(std::function<void()> on_ready) override;
     void quit() override;
     void post_to_main(std::function<void()> work) override;
 
 private:
-    static void on_scheme_request(WebKitURISchemeRequest* request, gpointer handler);
+    struct RegisteredScheme {
+        SchemeHandler handler;
+        AliveFlag alive;
+    };
+    static void on_scheme_request(WebKitURISchemeRequest* request, gpointer scheme);
 
     WebKitWebContext* m_web_context = nullptr;
-    std::map<std::string, std::unique_ptr<SchemeHandler>> m_scheme_handlers;
+    std::map<std::string, std::unique_ptr<RegisteredScheme>> m_schemes;
     // Work queued for the main thread must not run once this backend is gone.
-    std::shared_ptr<std::atomic<bool>> m_alive;
+    AliveFlag m_alive;
     bool m_running = false;
 };
 

@@ -1,5 +1,7 @@
 #include "vinca/gtk/gtk_window.hpp"
 
+#include "vinca/ipc_request.hpp"
+
 namespace vinca::gtk {
 namespace {
 
@@ -60,6 +62,10 @@ Result<std::unique_ptr<GtkNativeWindow>> GtkNativeWindow::create(WebKitWebContex
     std::unique_ptr<GtkNativeWindow> self(new GtkNativeWindow);
 
     WebKitUserContentManager* content_manager = make_content_manager(spec.init_scripts);
+    std::string message_signal = "script-message-received::" + std::string(ipc_handler_name);
+    g_signal_connect(content_manager, message_signal.c_str(), G_CALLBACK(on_script_message), self.get());
+    webkit_user_content_manager_register_script_message_handler(content_manager, std::string(ipc_handler_name).c_str());
+    self->m_content_manager = content_manager;
     self->m_webview = WEBKIT_WEB_VIEW(g_object_new(
         WEBKIT_TYPE_WEB_VIEW, "web-context", web_context, "user-content-manager", content_manager, nullptr));
     g_object_unref(content_manager);
@@ -93,6 +99,8 @@ std::string_view webview_label(WebKitWebView* webview)
 
 GtkNativeWindow::~GtkNativeWindow()
 {
+    if (m_content_manager)
+        g_signal_handlers_disconnect_by_data(m_content_manager, this);
     if (m_window) {
         g_signal_handlers_disconnect_by_data(m_window, this);
         gtk_widget_destroy(GTK_WIDGET(m_window));
@@ -102,10 +110,32 @@ GtkNativeWindow::~GtkNativeWindow()
 void GtkNativeWindow::on_destroy(GtkWidget*, gpointer self)
 {
     auto* window = static_cast<GtkNativeWindow*>(self);
+    g_signal_handlers_disconnect_by_data(window->m_content_manager, window);
+    window->m_content_manager = nullptr;
     window->m_window = nullptr;
     window->m_webview = nullptr;
     if (window->on_destroyed)
         window->on_destroyed();
+}
+
+void GtkNativeWindow::on_script_message(WebKitUserContentManager*, WebKitJavascriptResult* result, gpointer self)
+{
+    auto* window = static_cast<GtkNativeWindow*>(self);
+    if (!window->on_ipc_message || !window->m_webview)
+        return;
+    JSCValue* value = webkit_javascript_result_get_js_value(result);
+    char* text = jsc_value_to_string(value);
+    const char* uri = webkit_web_view_get_uri(window->m_webview);
+    window->on_ipc_message(text ? text : "", uri ? uri : "");
+    g_free(text);
+}
+
+void GtkNativeWindow::evaluate_script(const std::string& script)
+{
+    if (m_webview) {
+        webkit_web_view_evaluate_javascript(
+            m_webview, script.c_str(), gssize(script.size()), nullptr, nullptr, nullptr, nullptr, nullptr);
+    }
 }
 
 void GtkNativeWindow::unminimize()

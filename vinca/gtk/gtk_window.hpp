@@ -4,6 +4,7 @@
 #include <webkit2/webkit2.h>
 
 #include <memory>
+#include <string>
 #include <string_view>
 
 #include "vinca/platform.hpp"
@@ -21,13 +22,16 @@ public:
     void unminimize() override;
     void set_focus() override;
     void close() override;
+    void evaluate_script(const std::string& script) override;
 
 private:
     GtkNativeWindow() = default;
     static void on_destroy(GtkWidget*, gpointer self);
+    static void on_script_message(WebKitUserContentManager*, WebKitJavascriptResult* result, gpointer self);
 
     GtkWindow* m_window = nullptr;
     WebKitWebView* m_webview = nullptr;
+    WebKitUserContentManager* m_content_manager = nullptr; // owned by the web view
 };
 
 // The label of the window a web view belongs to; empty for a foreign view.
