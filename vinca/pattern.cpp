@@ -4,8 +4,8 @@ namespace vinca {
 namespace {
 
 // Code points of UTF-8 text. A byte that does not begin a valid sequence
-// becomes a value above the Unicode range, so it only ever matches "?", "*"
-// or a negated set, never a literal.
+// becomes a value above the Unicode range: it matches the same byte, "?",
+// "*" or a negated set, and no character.
 std::u32string code_points(std::string_view text)
 {
     std::u32string points;
