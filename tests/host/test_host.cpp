@@ -1,8 +1,11 @@
 // A small host for testing the vinca framework in a real engine: one window
-// with a chosen label and address, and extra initialization scripts.
+// with a chosen label and address, and extra initialization scripts. It
+// carries the client's context and the test plug-in (tests/host/test_plugins.hpp),
+// whose commands it grants to the local pages of window "main".
 //
 //   vinca_test_host --label L (--app PATH | --external URL)
 //                   [--script FILE]... [--trust HOST PEM]
+//                   [--csp POLICY] [--recording-opener]
 
 #include <cstdio>
 #include <fstream>
@@ -11,23 +14,27 @@
 #include <vector>
 
 #include "config/app_context.hpp"
+#include "tests/host/test_plugins.hpp"
 #include "vinca/app.hpp"
 
 namespace {
 
 int usage()
 {
-    std::fprintf(stderr, "usage: vinca_test_host --label L (--app PATH | --external URL) [--script FILE]... "
-                         "[--trust HOST PEM]\n");
+    std::fprintf(stderr,
+        "usage: vinca_test_host --label L (--app PATH | --external URL) [--script FILE]... "
+        "[--trust HOST PEM] [--csp POLICY] [--recording-opener]\n");
     return 2;
 }
 
-}  // namespace
+} // namespace
 
 int main(int argc, char** argv)
 {
     vinca::WindowSpec spec{.label = "main", .title = "vinca test host", .inner_size = {800, 600}};
     vinca::Builder builder;
+    builder.plugin(vinca::testing::make_test_plugin());
+    std::optional<std::string> policy;
     std::vector<std::string> args(argv + 1, argv + argc);
     for (size_t i = 0; i < args.size(); ++i) {
         bool has_value = i + 1 < args.size();
@@ -45,6 +52,10 @@ int main(int argc, char** argv)
             }
             spec.init_scripts.push_back(
                 {std::string(std::istreambuf_iterator<char>(file), {}), vinca::FrameScope::MainFrameOnly});
+        } else if (args[i] == "--csp" && has_value) {
+            policy = args[++i];
+        } else if (args[i] == "--recording-opener") {
+            builder.plugin(vinca::testing::make_recording_opener());
         } else if (args[i] == "--trust" && i + 2 < args.size()) {
             builder.trust_certificate({args[i + 1], args[i + 2]});
             i += 2;
@@ -58,6 +69,8 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "vinca_test_host: %s\n", context.error().message.c_str());
         return 1;
     }
+    context.value().config.security.content_security_policy = policy;
+    vinca::testing::grant_test_commands(context.value().permissions);
     builder.setup([spec](vinca::App& app) -> vinca::Result<void> {
         if (auto window = app.create_window(spec); !window)
             return window.error();
