@@ -123,6 +123,13 @@ class VincaBridgeTest(ClientTestCase):
         self.assertRegex(after["warnings"][0],
                          r"^vinca: no callback with id \d+ \(the page was reloaded while a call was pending\)$")
 
+    def test_a_late_answer_on_the_scheme_after_a_reload_goes_nowhere(self):
+        host = self.start_host("late_scheme.js")
+        report = self.site.wait_for_report("late-scheme")
+        self.assertEqual(report["echo"]["value"]["json"], {"after": "reload"})
+        host.stop()
+        self.assertNotRegex(host.stderr, r"CRITICAL|vinca:")
+
 
 if __name__ == "__main__":
     unittest.main()

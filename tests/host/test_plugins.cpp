@@ -1,5 +1,6 @@
 #include "tests/host/test_plugins.hpp"
 
+#include <cctype>
 #include <chrono>
 #include <cstdio>
 #include <thread>
