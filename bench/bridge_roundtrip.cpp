@@ -1,16 +1,20 @@
 // The bridge's round-trip rate against its floor, in one run: first bare
 // custom-scheme round trips in a plain WebKitGTK web view (fetch POST, JSON
 // answer), then the same number of invoke round trips of a trivial admitted
-// command from a local page of the vinca window "main".
+// command from a local page of the vinca window "main". With more than one
+// round the two alternate, and the medians are compared: a busy machine
+// shifts single runs a lot.
 //
-//   bridge_roundtrip [count]        (needs a display; default 2000)
+//   bridge_roundtrip [count [rounds]]        (needs a display; default 2000 1)
 
 #include <gtk/gtk.h>
 #include <webkit2/webkit2.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <optional>
+#include <vector>
 #include <string>
 #include <string_view>
 
@@ -139,27 +143,44 @@ void print_rate(const char* what, int count, double ms)
     std::printf("%-34s %d in %8.1f ms  %7.0f per second\n", what, count, ms, count * 1000.0 / ms);
 }
 
+double median(std::vector<double> values)
+{
+    std::sort(values.begin(), values.end());
+    size_t middle = values.size() / 2;
+    return values.size() % 2 ? values[middle] : (values[middle - 1] + values[middle]) / 2;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
 {
     int count = argc > 1 ? std::atoi(argv[1]) : 2000;
-    if (count <= 0 || !gtk_init_check(nullptr, nullptr)) {
-        std::fprintf(stderr, "usage: bridge_roundtrip [count], with a display\n");
+    int rounds = argc > 2 ? std::atoi(argv[2]) : 1;
+    if (count <= 0 || rounds <= 0 || !gtk_init_check(nullptr, nullptr)) {
+        std::fprintf(stderr, "usage: bridge_roundtrip [count [rounds]], with a display\n");
         return 2;
     }
-    auto bare = bare_round_trips(count);
-    if (!bare) {
-        std::fprintf(stderr, "bridge_roundtrip: the bare page failed\n");
-        return 1;
+    std::vector<double> bare_times, bridge_times;
+    for (int round = 0; round < rounds; ++round) {
+        auto bare = bare_round_trips(count);
+        if (!bare) {
+            std::fprintf(stderr, "bridge_roundtrip: the bare page failed\n");
+            return 1;
+        }
+        auto bridge = bridge_round_trips(count);
+        if (!bridge) {
+            std::fprintf(stderr, "bridge_roundtrip: the bridge page failed\n");
+            return 1;
+        }
+        print_rate("bare custom-scheme round trips", count, *bare);
+        print_rate("bridge invoke round trips", count, *bridge);
+        bare_times.push_back(*bare);
+        bridge_times.push_back(*bridge);
     }
-    auto bridge = bridge_round_trips(count);
-    if (!bridge) {
-        std::fprintf(stderr, "bridge_roundtrip: the bridge page failed\n");
-        return 1;
+    if (rounds > 1) {
+        print_rate("median bare", count, median(bare_times));
+        print_rate("median bridge", count, median(bridge_times));
     }
-    print_rate("bare custom-scheme round trips", count, *bare);
-    print_rate("bridge invoke round trips", count, *bridge);
-    std::printf("bridge / bare rate: %.2f\n", *bare / *bridge);
+    std::printf("bridge / bare rate: %.2f\n", median(bare_times) / median(bridge_times));
     return 0;
 }
