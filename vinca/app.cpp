@@ -54,13 +54,16 @@ Result<void> App::assemble()
     auto key = InvokeKey::generate();
     if (!key)
         return Error{"invoke key: " + key.error().message};
+    auto local_base = Url::parse(local_scheme_base);
+    if (!local_base)
+        return Error{"local scheme address: " + local_base.error().message};
     // A front end given as an address, rather than a directory, is where local pages come from.
-    std::optional<std::string> frontend_url;
+    std::optional<Url> frontend_url;
     if (auto address = Url::parse(m_context.config.build.frontend_dist);
         address && (address.value().scheme == "http" || address.value().scheme == "https"))
-        frontend_url = m_context.config.build.frontend_dist;
+        frontend_url = std::move(address).value();
     m_ipc = std::make_unique<IpcReceiver>(*this, key.value(), std::move(m_context.permissions),
-        IpcReceiver::OriginSettings{std::string(local_scheme_base), frontend_url});
+        LocalOriginRules{std::move(local_base).value(), std::move(frontend_url), {}});
 
     m_platform->register_scheme(
         std::string(local_scheme), {}, [this](const SchemeRequest& request, SchemeResponder respond) {

@@ -10,7 +10,7 @@
 
 namespace vinca {
 
-IpcReceiver::IpcReceiver(App& app, InvokeKey key, PermissionSet permissions, OriginSettings origins)
+IpcReceiver::IpcReceiver(App& app, InvokeKey key, PermissionSet permissions, LocalOriginRules origins)
     : m_app(app)
     , m_key(std::move(key))
     , m_origins(std::move(origins))
@@ -75,8 +75,7 @@ InvokeResolver IpcReceiver::message_resolver(
 InvokeCaller IpcReceiver::caller(const std::string& label, std::string_view page_url) const
 {
     // One webview per window: both carry the window's label.
-    LocalOriginRules rules{m_origins.local_base, m_origins.frontend_url, {}};
-    return {label, label, decide_page_origin(page_url, rules)};
+    return {label, label, decide_page_origin(page_url, m_origins)};
 }
 
 void IpcReceiver::dispatch(InvokeRequest request, InvokeCaller caller, InvokeResolver resolver)
@@ -93,10 +92,10 @@ void IpcReceiver::dispatch(InvokeRequest request, InvokeCaller caller, InvokeRes
                 if (auto global = m_permissions.global_scopes.find(name.plugin);
                     global != m_permissions.global_scopes.end())
                     scopes.global = global->second;
-                for (const GrantEntry& grant : *grants) {
-                    if (!grant.scope_id)
+                for (const GrantEntry* grant : *grants) {
+                    if (!grant->scope_id)
                         continue;
-                    if (auto scope = m_permissions.command_scopes.find(*grant.scope_id);
+                    if (auto scope = m_permissions.command_scopes.find(*grant->scope_id);
                         scope != m_permissions.command_scopes.end())
                         scopes.command.push_back(scope->second);
                 }

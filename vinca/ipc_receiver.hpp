@@ -7,6 +7,7 @@
 
 #include "vinca/invoke.hpp"
 #include "vinca/invoke_key.hpp"
+#include "vinca/page_origin.hpp"
 #include "vinca/permission_set.hpp"
 #include "vinca/platform.hpp"
 
@@ -20,12 +21,7 @@ class App;
 // the way the call came. Everything here runs on the main thread.
 class IpcReceiver {
 public:
-    struct OriginSettings {
-        std::string local_base;
-        std::optional<std::string> frontend_url;
-    };
-
-    IpcReceiver(App& app, InvokeKey key, PermissionSet permissions, OriginSettings origins);
+    IpcReceiver(App& app, InvokeKey key, PermissionSet permissions, LocalOriginRules origins);
 
     const InvokeKey& invoke_key() const { return m_key; }
 
@@ -41,7 +37,7 @@ private:
 
     App& m_app;
     InvokeKey m_key;
-    OriginSettings m_origins;
+    LocalOriginRules m_origins;
 
     // The set never changes after start-up; the lock is held for one lookup
     // at a time and released before the command runs.

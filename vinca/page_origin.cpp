@@ -12,16 +12,13 @@ PageOrigin decide_page_origin(std::string_view page_url, const LocalOriginRules&
     if (!page)
         return PageOrigin::remote(std::string(page_url));
 
-    if (auto local = Url::parse(rules.local_base)) {
-        if (page.value().scheme == local.value().scheme && page.value().host == local.value().host)
-            return PageOrigin::local();
-    }
+    const Url& local = rules.local_base;
+    if (page.value().scheme == local.scheme && page.value().host == local.host)
+        return PageOrigin::local();
 
-    if (auto base = Url::parse(rules.frontend_url.value_or(rules.local_base))) {
-        if (page.value().scheme == base.value().scheme && page.value().host == base.value().host
-            && page.value().port == base.value().port)
-            return PageOrigin::local();
-    }
+    const Url& base = rules.frontend_url ? *rules.frontend_url : rules.local_base;
+    if (page.value().scheme == base.scheme && page.value().host == base.host && page.value().port == base.port)
+        return PageOrigin::local();
 
     if (std::find(rules.app_schemes.begin(), rules.app_schemes.end(), page.value().scheme) != rules.app_schemes.end())
         return PageOrigin::local();

@@ -5,6 +5,8 @@
 #include <string>
 #include <string_view>
 
+#include "vinca/url.hpp"
+
 namespace vinca {
 
 // Where a calling page comes from: the application's own local pages, or
@@ -19,10 +21,10 @@ struct PageOrigin {
     bool operator==(const PageOrigin&) const = default;
 };
 
-// What makes a page local.
+// What makes a page local, parsed once.
 struct LocalOriginRules {
-    std::string_view local_base; // the local scheme's address, "vinca://localhost"
-    std::optional<std::string_view> frontend_url; // when the front end is an address, not a directory
+    Url local_base; // the local scheme's address, "vinca://localhost"
+    std::optional<Url> frontend_url; // when the front end is an address, not a directory
     std::span<const std::string> app_schemes; // custom schemes the application registered
 };
 

@@ -1,5 +1,7 @@
 #include "vinca/pattern.hpp"
 
+#include <algorithm>
+
 namespace vinca {
 namespace {
 
@@ -83,6 +85,8 @@ Result<Pattern> Pattern::compile(std::string_view text)
             pattern.m_tokens.push_back({Token::Kind::Literal, c});
         }
     }
+    pattern.m_literal = std::all_of(pattern.m_tokens.begin(), pattern.m_tokens.end(),
+        [](const Token& token) { return token.kind == Token::Kind::Literal; });
     return pattern;
 }
 
@@ -107,6 +111,8 @@ bool Pattern::matches_one(const Token& token, char32_t c)
 
 bool Pattern::matches(std::string_view text) const
 {
+    if (m_literal)
+        return text == m_text;
     std::u32string points = code_points(text);
     // Greedy matching that returns to the last star on a mismatch: linear in
     // practice, never exponential.

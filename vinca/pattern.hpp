@@ -37,6 +37,7 @@ private:
 
     std::string m_text;
     std::vector<Token> m_tokens;
+    bool m_literal = true; // no wildcard: the text must equal the pattern
 };
 
 } // namespace vinca

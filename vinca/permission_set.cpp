@@ -25,7 +25,7 @@ bool GrantEntry::covers_labels(std::string_view window, std::string_view webview
     return any_matches(webviews, webview) || any_matches(windows, window);
 }
 
-std::optional<std::vector<GrantEntry>> PermissionSet::check(
+std::optional<std::vector<const GrantEntry*>> PermissionSet::check(
     std::string_view command, std::string_view window, std::string_view webview, const PageOrigin& origin) const
 {
     if (auto denied = denied_commands.find(command); denied != denied_commands.end()) {
@@ -37,10 +37,10 @@ std::optional<std::vector<GrantEntry>> PermissionSet::check(
     auto allowed = allowed_commands.find(command);
     if (allowed == allowed_commands.end())
         return std::nullopt;
-    std::vector<GrantEntry> admitting;
+    std::vector<const GrantEntry*> admitting;
     for (const GrantEntry& entry : allowed->second) {
         if (entry.covers_origin(origin) && entry.covers_labels(window, webview))
-            admitting.push_back(entry);
+            admitting.push_back(&entry);
     }
     if (admitting.empty())
         return std::nullopt;

@@ -44,8 +44,9 @@ struct PermissionSet {
 
     // The grant entries that admit this call, or nothing when it is refused:
     // a denial for the caller's origin wins; otherwise an allowed entry must
-    // cover the origin and the window or webview label.
-    std::optional<std::vector<GrantEntry>> check(
+    // cover the origin and the window or webview label. The entries are the
+    // set's own, valid as long as the set.
+    std::optional<std::vector<const GrantEntry*>> check(
         std::string_view command, std::string_view window, std::string_view webview, const PageOrigin& origin) const;
 };
 

@@ -10,7 +10,8 @@ addEventListener('load', function () {
     }
     return chain;
   }
-  roundTrips(50).then(function () {
+  // Both pages warm up alike, so the engine has compiled the hot paths.
+  roundTrips(200).then(function () {
     var start = performance.now();
     return roundTrips(count).then(function () { return invoke('plugin:bench|done', { ms: performance.now() - start }); });
   }).catch(function (error) { invoke('plugin:bench|done', { error: String(error) }); });

@@ -2,8 +2,20 @@
   (function () {
     var internals = window.__VINCA_INTERNALS__;
     var callbacks = new Map();
-    var randomIds = new Uint32Array(1);
+    // Ids come from the cryptographic random source, drawn in batches: a
+    // call registers two callbacks, and one draw per call would cost more
+    // than the rest of the registration.
+    var randomIds = new Uint32Array(64);
+    var nextId = randomIds.length;
     var getRandomValues = crypto.getRandomValues.bind(crypto);
+
+    function randomId() {
+      if (nextId === randomIds.length) {
+        getRandomValues(randomIds);
+        nextId = 0;
+      }
+      return randomIds[nextId++];
+    }
 
     function define(name, value) {
       Object.defineProperty(internals, name, { value: value });
@@ -14,8 +26,7 @@
     });
 
     define('transformCallback', function (callback, once) {
-      getRandomValues(randomIds);
-      var id = randomIds[0];
+      var id = randomId();
       callbacks.set(id, function (data) {
         if (once) callbacks.delete(id);
         return callback && callback(data);

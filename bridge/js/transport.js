@@ -72,30 +72,44 @@
     return response.arrayBuffer();
   }
 
+  // A plain object unless the call brings headers of its own: building a
+  // Headers object costs more than the rest of the request.
+  function requestHeaders(message, contentType) {
+    var extra = message.options && message.options.headers;
+    var headers = extra ? new HeadersType(extra) : null;
+    var own = {
+      'Content-Type': contentType,
+      'Vinca-Callback': String(message.callback),
+      'Vinca-Error': String(message.error),
+      'Vinca-Invoke-Key': invokeKey
+    };
+    if (!headers) return own;
+    Object.keys(own).forEach(function (name) {
+      headers.set(name, own[name]);
+    });
+    return headers;
+  }
+
+  function schemeFailure(message, error) {
+    console.warn('IPC custom protocol failed, Vinca will now use the postMessage interface instead', error);
+    schemeFailed = true;
+    sendByMessage(message);
+  }
+
   function sendByScheme(message) {
     var serialized = serialize(message.payload);
-    var headers = new HeadersType((message.options && message.options.headers) || {});
-    headers.set('Content-Type', serialized.contentType);
-    headers.set('Vinca-Callback', String(message.callback));
-    headers.set('Vinca-Error', String(message.error));
-    headers.set('Vinca-Invoke-Key', invokeKey);
-    fetchRequest(commandAddress(message.cmd), { method: 'POST', body: serialized.data, headers: headers })
-      .then(function (response) {
-        var id = response.headers.get('Vinca-Response') === 'ok' ? message.callback : message.error;
-        return readAnswer(response).then(function (value) {
-          return { id: id, value: value };
-        });
-      })
-      .then(
-        function (answer) {
-          internals.runCallback(answer.id, answer.value);
-        },
-        function (error) {
-          console.warn('IPC custom protocol failed, Vinca will now use the postMessage interface instead', error);
-          schemeFailed = true;
-          sendByMessage(message);
-        }
-      );
+    var init = { method: 'POST', body: serialized.data, headers: requestHeaders(message, serialized.contentType) };
+    fetchRequest(commandAddress(message.cmd), init).then(function (response) {
+      var id = response.headers.get('Vinca-Response') === 'ok' ? message.callback : message.error;
+      // Only a failure to send or to read falls back; the callback runs outside this chain.
+      readAnswer(response).then(function (value) {
+        internals.runCallback(id, value);
+      }, function (error) {
+        schemeFailure(message, error);
+      });
+    }, function (error) {
+      schemeFailure(message, error);
+    });
   }
 
   Object.defineProperty(internals, 'postMessage', {

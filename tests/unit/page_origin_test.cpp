@@ -12,7 +12,8 @@ using vinca::PageOrigin;
 TEST(PageOrigin, IsLocalOnlyForTheApplicationsOwnPages)
 {
     const std::vector<std::string> no_schemes;
-    const vinca::LocalOriginRules directory_front_end{"vinca://localhost", std::nullopt, no_schemes};
+    const vinca::LocalOriginRules directory_front_end{
+        vinca::Url::parse("vinca://localhost").value(), std::nullopt, no_schemes};
     struct Case {
         const char* url;
         bool local;
@@ -46,7 +47,8 @@ TEST(PageOrigin, IsLocalOnlyForTheApplicationsOwnPages)
 TEST(PageOrigin, FollowsAFrontEndAddressAndRegisteredSchemes)
 {
     const std::vector<std::string> schemes = {"app-content"};
-    const vinca::LocalOriginRules rules{"vinca://localhost", "http://localhost:5173", schemes};
+    const vinca::LocalOriginRules rules{
+        vinca::Url::parse("vinca://localhost").value(), vinca::Url::parse("http://localhost:5173").value(), schemes};
     const std::pair<const char*, bool> cases[] = {
         {"http://localhost:5173/", true},
         {"http://localhost:5173/page?x", true},
