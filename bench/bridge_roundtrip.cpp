@@ -1,11 +1,15 @@
 // The bridge's round-trip rate against its floor, in one run: first bare
 // custom-scheme round trips in a plain WebKitGTK web view (fetch POST, JSON
 // answer), then the same number of invoke round trips of a trivial admitted
-// command from a local page of the vinca window "main". With more than one
-// round the two alternate, and the medians are compared: a busy machine
+// command from a local page of the vinca window "main". Both windows have the
+// same size and show the same page, the embedded start page. With more than
+// one round the two alternate, and the medians are compared: a busy machine
 // shifts single runs a lot.
 //
-//   bridge_roundtrip [count [rounds]]        (needs a display; default 2000 1)
+//   bridge_roundtrip [--compositing] [count [rounds]]     (needs a display; default 2000 1)
+//
+// Accelerated compositing is off unless asked for, as in the start-up
+// benchmark: under Xvfb it paints in software and competes for the CPU.
 
 #include <gtk/gtk.h>
 #include <webkit2/webkit2.h>
@@ -23,7 +27,7 @@
 #include "vinca/command_args.hpp"
 
 namespace bench {
-std::string_view bare_roundtrip_html();
+std::string_view bare_roundtrip_js();
 std::string_view bridge_roundtrip_js();
 } // namespace bench
 
@@ -46,22 +50,35 @@ void answer(WebKitURISchemeRequest* request, const std::string& body, const char
 // Milliseconds for count bare round trips, or nothing when the page failed.
 std::optional<double> bare_round_trips(int count)
 {
+    static std::string start_page;
+    auto page = lumora::config::embedded_assets().resolve("/index.html");
+    if (!page)
+        return std::nullopt;
+    start_page = page.value().bytes;
+
     WebKitWebContext* context = webkit_web_context_new();
     webkit_web_context_register_uri_scheme(
         context, "ipc", [](WebKitURISchemeRequest* request, gpointer) { answer(request, "null", "application/json"); },
         nullptr, nullptr);
     webkit_web_context_register_uri_scheme(
-        context, "bench",
-        [](WebKitURISchemeRequest* request, gpointer) {
-            answer(request, std::string(bench::bare_roundtrip_html()), "text/html");
-        },
+        context, "bench", [](WebKitURISchemeRequest* request, gpointer) { answer(request, start_page, "text/html"); },
         nullptr, nullptr);
     WebKitSecurityManager* security = webkit_web_context_get_security_manager(context);
     webkit_security_manager_register_uri_scheme_as_secure(security, "ipc");
     webkit_security_manager_register_uri_scheme_as_cors_enabled(security, "ipc");
 
+    // The same size as the vinca window, so both paint alike.
     GtkWidget* window = gtk_window_new(GTK_WINDOW_TOPLEVEL);
-    GtkWidget* webview = GTK_WIDGET(g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", context, nullptr));
+    gtk_window_set_default_size(GTK_WINDOW(window), 800, 600);
+    WebKitUserContentManager* scripts = webkit_user_content_manager_new();
+    std::string script(bench::bare_roundtrip_js());
+    WebKitUserScript* user_script = webkit_user_script_new(script.c_str(), WEBKIT_USER_CONTENT_INJECT_TOP_FRAME,
+        WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, nullptr, nullptr);
+    webkit_user_content_manager_add_script(scripts, user_script);
+    webkit_user_script_unref(user_script);
+    GtkWidget* webview = GTK_WIDGET(
+        g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", context, "user-content-manager", scripts, nullptr));
+    g_object_unref(scripts);
     gtk_container_add(GTK_CONTAINER(window), webview);
     std::string title;
     g_signal_connect(webview, "notify::title", G_CALLBACK(+[](WebKitWebView* view, GParamSpec*, gpointer result) {
@@ -72,7 +89,7 @@ std::optional<double> bare_round_trips(int count)
         }
     }),
         &title);
-    std::string address = "bench://localhost/?count=" + std::to_string(count);
+    std::string address = "bench://localhost/index.html?count=" + std::to_string(count);
     webkit_web_view_load_uri(WEBKIT_WEB_VIEW(webview), address.c_str());
     gtk_widget_show_all(window);
     gtk_main();
@@ -154,10 +171,16 @@ double median(std::vector<double> values)
 
 int main(int argc, char** argv)
 {
-    int count = argc > 1 ? std::atoi(argv[1]) : 2000;
-    int rounds = argc > 2 ? std::atoi(argv[2]) : 1;
+    std::vector<std::string> args(argv + 1, argv + argc);
+    bool compositing = !args.empty() && args[0] == "--compositing";
+    if (compositing)
+        args.erase(args.begin());
+    else
+        setenv("WEBKIT_DISABLE_COMPOSITING_MODE", "1", 0);
+    int count = args.size() > 0 ? std::atoi(args[0].c_str()) : 2000;
+    int rounds = args.size() > 1 ? std::atoi(args[1].c_str()) : 1;
     if (count <= 0 || rounds <= 0 || !gtk_init_check(nullptr, nullptr)) {
-        std::fprintf(stderr, "usage: bridge_roundtrip [count [rounds]], with a display\n");
+        std::fprintf(stderr, "usage: bridge_roundtrip [--compositing] [count [rounds]], with a display\n");
         return 2;
     }
     std::vector<double> bare_times, bridge_times;

@@ -10,9 +10,12 @@ addEventListener('load', function () {
     }
     return chain;
   }
-  // Both pages warm up alike, so the engine has compiled the hot paths.
-  roundTrips(200).then(function () {
-    var start = performance.now();
-    return roundTrips(count).then(function () { return invoke('plugin:bench|done', { ms: performance.now() - start }); });
-  }).catch(function (error) { invoke('plugin:bench|done', { error: String(error) }); });
+  // Both pages start half a second after their load event, once the first
+  // paint is done, and warm up alike, so the engine has compiled the hot paths.
+  setTimeout(function () {
+    roundTrips(200).then(function () {
+      var start = performance.now();
+      return roundTrips(count).then(function () { return invoke('plugin:bench|done', { ms: performance.now() - start }); });
+    }).catch(function (error) { invoke('plugin:bench|done', { error: String(error) }); });
+  }, 500);
 });
