@@ -107,6 +107,18 @@ class VincaBridgeTest(ClientTestCase):
         self.assertEqual(report["table"], {"ready": {"7": {"handlerId": report["table"]["ready"]["7"]["handlerId"]}},
                                            "later": {}})
 
+    def test_drag_regions_take_the_presses_they_cover(self):
+        self.start_host("drag_regions.js")
+        report = self.site.wait_for_report("drag-regions")
+        self.assertEqual(report["results"], {
+            "bar": True, "title": False, "button": False,
+            "deep": True, "deep-child": True, "deep-link": False,
+            "off": False, "off-child": False,
+            "role": False, "editable": False, "tabbable": False, "untabbable": True,
+            "plain": False})
+        self.assertFalse(report["rightButton"])
+        self.assertFalse(report["doubleClick"], "a double click toggles the maximised state instead")
+
     def test_the_message_path_carries_calls_and_late_answers_only_warn(self):
         self.start_host("message_path.js", extra=["--csp", "connect-src https:"])
         first = self.site.wait_for_report("message-path")
