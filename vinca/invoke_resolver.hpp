@@ -22,6 +22,8 @@ struct InvokeResponse {
 // Settles one page call. It may be copied and used from any thread; only the
 // first answer counts. A call whose resolvers are all gone without an answer
 // is rejected, so that no page promise waits for ever on a handler's mistake.
+// Resolvers must not outlive the application: handlers keep them only in
+// their own tasks and plug-ins, which the application ends first.
 class InvokeResolver {
 public:
     using Respond = std::function<void(InvokeResponse)>;
