@@ -1,5 +1,7 @@
 #include "config/app_context.hpp"
 
+#include "bridge/bridge_js.hpp"
+#include "config/resolved_permissions.hpp"
 #include "lumora/build_settings.hpp"
 
 namespace lumora::config {
@@ -29,8 +31,15 @@ vinca::Result<vinca::Context> build_context(vinca::AssetTable assets)
         "lumora-desktop-shell",
     };
 
+    auto permissions = permission_set(resolved_permission_tables());
+    if (!permissions)
+        return vinca::Error{"invalid permission set: " + permissions.error().message};
+    context.permissions = std::move(permissions).value();
+
     context.default_window_icon = default_window_icon();
     context.assets = std::move(assets);
+    context.global_bridge_scripts
+        = {std::string(vinca::bridge::js::api()), std::string(vinca::bridge::js::opener_api())};
     return context;
 }
 

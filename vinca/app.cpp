@@ -1,7 +1,9 @@
 #include "vinca/app.hpp"
 
 #include "vinca/default_menu.hpp"
+#include "vinca/ipc_request.hpp"
 #include "vinca/local_scheme.hpp"
+#include "vinca/url.hpp"
 
 namespace vinca {
 
@@ -51,20 +53,50 @@ Result<void> App::assemble()
         !initialized)
         return initialized;
 
-    m_platform->register_scheme(std::string(local_scheme),
-        [this](const SchemeRequest& request) { return serve_local_scheme(m_context.assets, request); });
+    auto key = InvokeKey::generate();
+    if (!key)
+        return Error{"invoke key: " + key.error().message};
+    auto local_base = Url::parse(local_scheme_base);
+    if (!local_base)
+        return Error{"local scheme address: " + local_base.error().message};
+    // A front end given as an address, rather than a directory, is where local pages come from.
+    std::optional<Url> frontend_url;
+    if (auto address = Url::parse(m_context.config.build.frontend_dist);
+        address && (address.value().scheme == "http" || address.value().scheme == "https"))
+        frontend_url = std::move(address).value();
+    m_ipc = std::make_unique<IpcReceiver>(*this, key.value(), std::move(m_context.permissions),
+        LocalOriginRules{std::move(local_base).value(), std::move(frontend_url), {}});
 
     // The menu is in place before any plug-in runs and before any window exists.
     if (auto installed = install_default_menu(); !installed)
         return installed;
 
+    m_platform->register_scheme(
+        std::string(local_scheme), {}, [this](const SchemeRequest& request, SchemeResponder respond) {
+            respond(serve_local_scheme(m_context.assets, m_context.config.security, request));
+        });
+    // Secure, so that https pages may call it; cross-origin, so that they may read the answers.
+    m_platform->register_scheme(std::string(ipc_scheme), {.secure = true, .cors_enabled = true},
+        [this](const SchemeRequest& request, SchemeResponder respond) {
+            m_ipc->on_scheme_request(request, std::move(respond));
+        });
+
+    std::vector<std::string> plugin_scripts;
     for (auto& plugin : m_plugins) {
         const nlohmann::json& settings = m_context.config.plugin_settings.contains(plugin->name())
             ? m_context.config.plugin_settings.at(plugin->name())
             : nlohmann::json();
         if (auto initialized = plugin->initialize(*this, settings); !initialized)
             return Error{"plug-in " + std::string(plugin->name()) + ": " + initialized.error().message};
+        if (auto script = plugin->page_script())
+            plugin_scripts.push_back(std::move(*script));
     }
+
+    auto scripts = BridgeScripts::create({m_platform->engine_shim_script(), m_ipc->invoke_key(), m_context.config,
+        std::move(plugin_scripts), m_context.global_bridge_scripts});
+    if (!scripts)
+        return scripts.error();
+    m_bridge_scripts = std::move(scripts).value();
     return m_platform->start_web_engine();
 }
 
@@ -84,6 +116,10 @@ Result<WebviewWindow> App::create_window(WindowSpec spec)
         spec.url = WebviewUrl::external(std::string(local_scheme_base) + spec.url.address);
     if (spec.icon.rgba.empty())
         spec.icon = m_context.default_window_icon;
+    auto scripts = m_bridge_scripts->for_webview(spec.label, spec.label, std::move(spec.init_scripts));
+    if (!scripts)
+        return scripts.error();
+    spec.init_scripts = std::move(scripts).value();
 
     auto native = m_platform->create_window(spec);
     if (!native)
@@ -97,6 +133,15 @@ Result<WebviewWindow> App::create_window(WindowSpec spec)
         m_labels.insert(label);
     }
     return WebviewWindow(*this, label);
+}
+
+Plugin* App::plugin(std::string_view name) const
+{
+    for (const auto& plugin : m_plugins) {
+        if (plugin->name() == name)
+            return plugin.get();
+    }
+    return nullptr;
 }
 
 std::optional<WebviewWindow> App::get_webview_window(std::string_view label)
@@ -131,6 +176,9 @@ void App::connect_window(NativeWindow& window, const std::string& label)
     window.on_menu_item = [this, label](const PredefinedItem& item) { activate_menu_item(item, label); };
     window.on_navigation = [this, label](const std::string& address) { return allow_navigation(label, address); };
     window.on_file_drag = [this, label](const FileDrag& drag) { emit(file_drag_event(drag, label)); };
+    window.on_ipc_message = [this, label](std::string_view message, std::string_view page_url) {
+        m_ipc->on_message(label, page_url, message);
+    };
 }
 
 // Standard items carry out their system action directly; they raise no menu
@@ -234,8 +282,10 @@ void App::on_window_destroyed(const std::string& label)
 
 void App::release()
 {
-    for (auto& [label, window] : m_windows)
+    for (auto& [label, window] : m_windows) {
         window->on_destroyed = nullptr;
+        window->on_ipc_message = nullptr;
+    }
     m_windows.clear();
     {
         std::lock_guard lock(m_labels_mutex);
@@ -290,6 +340,9 @@ Result<void, RunError> Builder::run(Context context)
 
 Result<void, RunError> Builder::run(Context context, std::unique_ptr<Platform> platform)
 {
+    // The framework's own plug-ins come after the application's.
+    for (auto& builtin : make_builtin_plugins())
+        m_plugins.push_back(std::move(builtin));
     App app(std::move(context), std::move(platform), std::move(m_plugins), std::move(m_setup),
         std::move(m_trusted_certificate));
     return app.run();

@@ -12,10 +12,12 @@
 
 #include "vinca/context.hpp"
 #include "vinca/event.hpp"
+#include "vinca/ipc_receiver.hpp"
 #include "vinca/platform.hpp"
 #include "vinca/plugin.hpp"
 #include "vinca/result.hpp"
 #include "vinca/runtime.hpp"
+#include "vinca/script_list.hpp"
 #include "vinca/webview_window.hpp"
 #include "vinca/window_spec.hpp"
 
@@ -49,11 +51,17 @@ public:
     // gone, then releases the resources.
     Result<void, RunError> run();
 
+    // The context as built. Its permission set moves into the bridge when the
+    // application is assembled; from then on the bridge alone checks calls.
     const Context& context() const { return m_context; }
     Runtime& runtime() { return m_runtime; }
 
-    // Creates a window with its web view. Main thread only.
+    // Creates a window with its web view. The framework's scripts run ahead of
+    // the spec's own. Main thread only.
     Result<WebviewWindow> create_window(WindowSpec spec);
+
+    // A plug-in by the name pages call it by; null when there is none.
+    Plugin* plugin(std::string_view name) const;
 
     // Finds a window by label; safe from any thread.
     std::optional<WebviewWindow> get_webview_window(std::string_view label);
@@ -87,6 +95,8 @@ private:
     SetupStep m_setup;
     std::optional<TrustedCertificate> m_trusted_certificate;
     std::optional<Error> m_setup_error;
+    std::unique_ptr<IpcReceiver> m_ipc;
+    std::optional<BridgeScripts> m_bridge_scripts;
     Runtime m_runtime;
 
     std::map<std::string, std::unique_ptr<NativeWindow>, std::less<>> m_windows; // main thread only

@@ -8,6 +8,7 @@
 
 #include "vinca/asset_table.hpp"
 #include "vinca/image.hpp"
+#include "vinca/permission_set.hpp"
 #include "vinca/semver.hpp"
 #include "vinca/url.hpp"
 
@@ -59,10 +60,6 @@ struct PackageInfo {
     std::string package_name;
 };
 
-// Build-time grants and scopes that every page command is checked against.
-// FIXME: holds nothing until the page bridge and its permission check exist.
-struct PermissionSet { };
-
 // The read-only record the application is built from: created once at start-up,
 // owned by the running application, read from any thread without locking.
 struct Context {
@@ -70,7 +67,7 @@ struct Context {
     PackageInfo package_info;
     Image default_window_icon;
     AssetTable assets;
-    std::vector<std::string> global_bridge_scripts;
+    std::vector<std::string> global_bridge_scripts; // run in every page after the plug-ins' scripts
     PermissionSet permissions;
 };
 

@@ -4,7 +4,8 @@
 
 namespace vinca {
 
-SchemeResponse serve_local_scheme(const AssetTable& assets, const SchemeRequest& request)
+SchemeResponse serve_local_scheme(
+    const AssetTable& assets, const SecuritySettings& security, const SchemeRequest& request)
 {
     auto url = Url::parse(request.uri);
     if (!url)
@@ -13,7 +14,10 @@ SchemeResponse serve_local_scheme(const AssetTable& assets, const SchemeRequest&
     auto asset = assets.resolve(url.value().path);
     if (!asset)
         return {500, "text/plain", {}, asset.error().message};
-    return {200, asset.value().mime_type, {}, std::move(asset.value().bytes)};
+    SchemeResponse response{200, asset.value().mime_type, {}, std::move(asset.value().bytes)};
+    if (security.content_security_policy)
+        response.headers.emplace_back("Content-Security-Policy", *security.content_security_policy);
+    return response;
 }
 
 } // namespace vinca

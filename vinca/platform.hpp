@@ -4,6 +4,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -30,7 +31,8 @@ struct SchemeRequest {
     std::string uri;
     std::vector<std::pair<std::string, std::string>> headers;
     std::string body;
-    std::string webview_label;
+    std::string webview_label; // empty when the request comes from no webview of ours
+    std::string page_url; // the requesting webview's current address
 };
 
 struct SchemeResponse {
@@ -40,8 +42,22 @@ struct SchemeResponse {
     std::string body;
 };
 
-// Handles one request on a custom scheme. Runs on the main thread.
-using SchemeHandler = std::function<SchemeResponse(const SchemeRequest&)>;
+// How the engine treats a custom scheme. A secure scheme can be reached from
+// https pages (it is no mixed content); a CORS-enabled one takes part in
+// cross-origin requests.
+struct SchemeOptions {
+    bool secure = false;
+    bool cors_enabled = false;
+};
+
+// Finishes one scheme request. Call it at most once, from any thread; the
+// backend finishes the engine's request on the main thread. Dropping it
+// without a call leaves the page's request pending.
+using SchemeResponder = std::function<void(SchemeResponse)>;
+
+// Handles one request on a custom scheme. Runs on the main thread; it may
+// answer at once or later, through the responder.
+using SchemeHandler = std::function<void(const SchemeRequest&, SchemeResponder)>;
 
 enum class EditingCommand { Undo, Redo, Cut, Copy, Paste, SelectAll };
 
@@ -61,7 +77,10 @@ public:
     // Acts on the focused content of the web view, as the keyboard would.
     virtual void run_editing_command(EditingCommand command) = 0;
 
-    // Called once when the window has been destroyed.
+    // Runs a script in the web view's top-level document, not waiting for it.
+    virtual void evaluate_script(const std::string& script) = 0;
+
+    // Called once, on the main thread, when the window has been destroyed.
     std::function<void()> on_destroyed;
 
     // A standard item of the window's menu was chosen, or its shortcut pressed.
@@ -72,6 +91,10 @@ public:
 
     // A step of a file drag over the web view, which the page never sees.
     std::function<void(const FileDrag&)> on_file_drag;
+
+    // Called on the main thread with every text the page sends to the
+    // message handler "ipc", and the page's current address.
+    std::function<void(std::string_view message, std::string_view page_url)> on_ipc_message;
 };
 
 // What a backend implements. The framework decides; the backend carries out.
@@ -89,7 +112,11 @@ public:
     virtual Result<void> start_web_engine() = 0;
 
     // Registered before the web engine starts, a scheme takes effect when it starts.
-    virtual void register_scheme(const std::string& scheme, SchemeHandler handler) = 0;
+    virtual void register_scheme(const std::string& scheme, SchemeOptions options, SchemeHandler handler) = 0;
+
+    // The script that defines window.ipc over the backend's message handler
+    // "ipc", which every web view has. It runs ahead of every other script.
+    virtual std::string_view engine_shim_script() const = 0;
 
     // The name under which the system knows the running program, if any.
     virtual std::optional<std::string> application_name() const = 0;

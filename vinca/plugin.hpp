@@ -1,9 +1,14 @@
 #pragma once
 
+#include <memory>
+#include <optional>
+#include <string>
 #include <string_view>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
+#include "vinca/invoke.hpp"
 #include "vinca/result.hpp"
 #include "vinca/url.hpp"
 #include "vinca/webview_window.hpp"
@@ -20,6 +25,7 @@ class Plugin {
 public:
     virtual ~Plugin() = default;
 
+    // The name pages use in "plugin:<name>|<command>".
     virtual std::string_view name() const = 0;
 
     // Called once during assembly with the plug-in's section of the
@@ -30,8 +36,19 @@ public:
     // cancels the navigation.
     virtual bool on_navigation(const WebviewWindow&, const Url&) { return true; }
 
+    // A script for the top-level document of every page, read once after
+    // initialisation. The framework runs it inside a function of its own.
+    virtual std::optional<std::string> page_script() const { return std::nullopt; }
+
+    // The commands pages may call, once the permission check admits them.
+    virtual const CommandTable& commands() const;
+
     // Called once on the main thread after the event loop has ended.
     virtual void on_exit(App&) { }
 };
+
+// The framework's own plug-ins, registered after the application's: path,
+// event, window and webview. Supplied by the bridge at link time.
+std::vector<std::unique_ptr<Plugin>> make_builtin_plugins();
 
 } // namespace vinca

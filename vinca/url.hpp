@@ -25,6 +25,10 @@ struct Url {
 
     // The serialised address, e.g. "https://example.org:8443/".
     std::string to_string() const;
+
+    // Decodes %XX escapes; a malformed escape is an error. The result may
+    // hold any bytes, NUL included.
+    static Result<std::string> percent_decode(std::string_view text);
 };
 
 } // namespace vinca

@@ -1,8 +1,11 @@
 // A small host for testing the vinca framework in a real engine: one window
-// with a chosen label and address, and extra initialization scripts.
+// with a chosen label and address, and extra initialization scripts. It
+// carries the client's context and the test plug-in (tests/host/test_plugins.hpp),
+// whose commands it grants to the local pages of window "main".
 //
 //   vinca_test_host --label L (--app PATH | --external URL)
 //                   [--script FILE]... [--trust HOST PEM] [--print-events]
+//                   [--csp POLICY] [--recording-opener]
 //
 // --print-events writes every framework event to standard output, one JSON
 // object per line.
@@ -10,10 +13,12 @@
 #include <cstdio>
 #include <fstream>
 #include <iterator>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "config/app_context.hpp"
+#include "tests/host/test_plugins.hpp"
 #include "vinca/app.hpp"
 
 namespace {
@@ -22,7 +27,7 @@ int usage()
 {
     std::fprintf(stderr,
         "usage: vinca_test_host --label L (--app PATH | --external URL) [--script FILE]... "
-        "[--trust HOST PEM] [--print-events]\n");
+        "[--trust HOST PEM] [--print-events] [--csp POLICY] [--recording-opener]\n");
     return 2;
 }
 
@@ -33,6 +38,8 @@ int main(int argc, char** argv)
     vinca::WindowSpec spec{.label = "main", .title = "vinca test host", .inner_size = {800, 600}};
     vinca::Builder builder;
     bool print_events = false;
+    builder.plugin(vinca::testing::make_test_plugin());
+    std::optional<std::string> policy;
     std::vector<std::string> args(argv + 1, argv + argc);
     for (size_t i = 0; i < args.size(); ++i) {
         bool has_value = i + 1 < args.size();
@@ -52,6 +59,10 @@ int main(int argc, char** argv)
                 {std::string(std::istreambuf_iterator<char>(file), {}), vinca::FrameScope::MainFrameOnly});
         } else if (args[i] == "--print-events") {
             print_events = true;
+        } else if (args[i] == "--csp" && has_value) {
+            policy = args[++i];
+        } else if (args[i] == "--recording-opener") {
+            builder.plugin(vinca::testing::make_recording_opener());
         } else if (args[i] == "--trust" && i + 2 < args.size()) {
             builder.trust_certificate({args[i + 1], args[i + 2]});
             i += 2;
@@ -65,6 +76,8 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "vinca_test_host: %s\n", context.error().message.c_str());
         return 1;
     }
+    context.value().config.security.content_security_policy = policy;
+    vinca::testing::grant_test_commands(context.value().permissions);
     builder.setup([spec, print_events](vinca::App& app) -> vinca::Result<void> {
         if (print_events) {
             app.on_event([](const vinca::Event& event) {

@@ -24,6 +24,7 @@ struct FakeWindow final : vinca::NativeWindow {
     void unminimize() override { log.push_back("unminimize"); }
     void set_focus() override { log.push_back("set_focus"); }
     void close() override { log.push_back("close"); }
+    void evaluate_script(const std::string&) override { }
     void minimize() override { log.push_back("minimize"); }
     void toggle_maximize() override { log.push_back("toggle_maximize"); }
     void toggle_fullscreen() override { log.push_back("toggle_fullscreen"); }
@@ -47,10 +48,11 @@ struct FakePlatform final : vinca::Platform {
         log.push_back("start_web_engine");
         return {};
     }
-    void register_scheme(const std::string& scheme, vinca::SchemeHandler) override
+    void register_scheme(const std::string& scheme, vinca::SchemeOptions, vinca::SchemeHandler) override
     {
         log.push_back("register_scheme " + scheme);
     }
+    std::string_view engine_shim_script() const override { return "/* engine shim */"; }
     std::optional<std::string> application_name() const override { return name; }
     vinca::Result<void> set_application_menu(vinca::Menu installed) override
     {
@@ -182,8 +184,8 @@ TEST(App, InstallsTheDefaultMenuBeforeThePluginsAndAnyWindow)
     FakePlatform* platform = run.platform;
 
     EXPECT_EQ(platform->log,
-        (std::vector<std::string>{"initialize Lumora", "register_scheme vinca", "set_application_menu",
-            "plugin sees a menu", "start_web_engine", "create_window main"}));
+        (std::vector<std::string>{"initialize Lumora", "set_application_menu", "register_scheme vinca",
+            "register_scheme ipc", "plugin sees a menu", "start_web_engine", "create_window main"}));
     ASSERT_TRUE(platform->menu);
     EXPECT_EQ(vinca::display_label(platform->menu->submenus[0].items[0].text), "About Lumora");
 }

@@ -47,13 +47,23 @@ TEST(LocalScheme, AnswersWithTheAssetAndNoPolicyHeader)
 {
     vinca::AssetTable assets = lumora::config::embedded_assets();
     vinca::SchemeResponse response
-        = vinca::serve_local_scheme(assets, {"GET", "vinca://localhost/deep/route", {}, "", "main"});
+        = vinca::serve_local_scheme(assets, {}, {"GET", "vinca://localhost/deep/route", {}, "", "main"});
     EXPECT_EQ(response.status, 200);
     EXPECT_EQ(response.mime_type, "text/html");
     EXPECT_EQ(response.body, read_file(LUMORA_SOURCE_DIR "/dist-shell/index.html"));
     EXPECT_TRUE(response.headers.empty());
 
-    EXPECT_EQ(vinca::serve_local_scheme(assets, {"GET", "vinca://[bad", {}, "", "main"}).status, 400);
+    EXPECT_EQ(vinca::serve_local_scheme(assets, {}, {"GET", "vinca://[bad", {}, "", "main"}).status, 400);
+}
+
+TEST(LocalScheme, SendsAConfiguredPolicyAsAHeader)
+{
+    vinca::SecuritySettings security{.content_security_policy = "connect-src 'self'"};
+    vinca::SchemeResponse response = vinca::serve_local_scheme(
+        lumora::config::embedded_assets(), security, {"GET", "vinca://localhost/", {}, "", "main"});
+    ASSERT_EQ(response.headers.size(), 1u);
+    EXPECT_EQ(
+        response.headers[0], (std::pair<std::string, std::string>{"Content-Security-Policy", "connect-src 'self'"}));
 }
 
 TEST(AssetTable, ChoosesMimeTypesByExtension)

@@ -4,6 +4,7 @@
 
 #include "vinca/gtk/gtk_about_dialog.hpp"
 #include "vinca/gtk/gtk_menu_bar.hpp"
+#include "vinca/gtk/engine_shim.hpp"
 #include "vinca/gtk/gtk_window.hpp"
 
 namespace vinca::gtk {
@@ -60,8 +61,11 @@ SchemeRequest to_scheme_request(WebKitURISchemeRequest* request)
             converted.headers.emplace_back(name, value);
     }
     converted.body = read_body(request);
-    if (WebKitWebView* webview = webkit_uri_scheme_request_get_web_view(request))
+    if (WebKitWebView* webview = webkit_uri_scheme_request_get_web_view(request)) {
         converted.webview_label = webview_label(webview);
+        if (const char* uri = webkit_web_view_get_uri(webview))
+            converted.page_url = uri;
+    }
     return converted;
 }
 
@@ -71,8 +75,12 @@ void finish(WebKitURISchemeRequest* request, const SchemeResponse& answer)
     GInputStream* stream = g_memory_input_stream_new_from_bytes(bytes);
     WebKitURISchemeResponse* response = webkit_uri_scheme_response_new(stream, gint64(answer.body.size()));
     webkit_uri_scheme_response_set_status(response, guint(answer.status), nullptr);
-    webkit_uri_scheme_response_set_content_type(response, answer.mime_type.c_str());
     SoupMessageHeaders* headers = soup_message_headers_new(SOUP_MESSAGE_HEADERS_RESPONSE);
+    if (!answer.mime_type.empty()) {
+        webkit_uri_scheme_response_set_content_type(response, answer.mime_type.c_str());
+        // Once headers are set, the page reads the content type only from them.
+        soup_message_headers_append(headers, "Content-Type", answer.mime_type.c_str());
+    }
     for (const auto& [name, value] : answer.headers)
         soup_message_headers_append(headers, name.c_str(), value.c_str());
     webkit_uri_scheme_response_set_http_headers(response, headers); // takes the headers
@@ -81,6 +89,43 @@ void finish(WebKitURISchemeRequest* request, const SchemeResponse& answer)
     g_object_unref(stream);
     g_bytes_unref(bytes);
 }
+
+// An engine request waiting for its answer. It is finished, and released, on
+// the main thread, wherever the answer comes from.
+class PendingRequest {
+public:
+    PendingRequest(WebKitURISchemeRequest* request, AliveFlag alive)
+        : m_request(WEBKIT_URI_SCHEME_REQUEST(g_object_ref(request)))
+        , m_alive(std::move(alive))
+    {
+    }
+
+    ~PendingRequest()
+    {
+        WebKitURISchemeRequest* request = m_request;
+        if (on_main_loop_thread())
+            g_object_unref(request);
+        else
+            post_to_main_loop(m_alive, [request] { g_object_unref(request); });
+    }
+
+    PendingRequest(const PendingRequest&) = delete;
+    PendingRequest& operator=(const PendingRequest&) = delete;
+
+    static void answer(const std::shared_ptr<PendingRequest>& pending, SchemeResponse response)
+    {
+        if (on_main_loop_thread()) {
+            finish(pending->m_request, response);
+            return;
+        }
+        post_to_main_loop(
+            pending->m_alive, [pending, response = std::move(response)] { finish(pending->m_request, response); });
+    }
+
+private:
+    WebKitURISchemeRequest* m_request;
+    AliveFlag m_alive;
+};
 
 } // namespace
 
@@ -122,29 +167,42 @@ Result<void> GtkPlatform::start_web_engine()
     g_object_unref(data_manager);
     g_signal_connect(m_web_context, "download-started", G_CALLBACK(on_download_started), nullptr);
 
-    for (auto& [scheme, handler] : m_scheme_handlers)
-        register_with_engine(scheme, handler.get());
+    for (auto& [name, scheme] : m_schemes)
+        register_with_engine(name, scheme.get());
     if (m_options.trusted_certificate)
         return trust_certificate(m_web_context, *m_options.trusted_certificate);
     return {};
 }
 
-void GtkPlatform::register_scheme(const std::string& scheme, SchemeHandler handler)
+void GtkPlatform::register_scheme(const std::string& scheme, SchemeOptions options, SchemeHandler handler)
 {
-    auto& stored = m_scheme_handlers[scheme];
-    stored = std::make_unique<SchemeHandler>(std::move(handler));
+    auto& stored = m_schemes[scheme];
+    stored = std::make_unique<RegisteredScheme>(RegisteredScheme{std::move(handler), options, m_alive});
     if (m_web_context)
         register_with_engine(scheme, stored.get());
 }
 
-void GtkPlatform::register_with_engine(const std::string& scheme, SchemeHandler* handler)
+void GtkPlatform::register_with_engine(const std::string& name, RegisteredScheme* scheme)
 {
-    webkit_web_context_register_uri_scheme(m_web_context, scheme.c_str(), on_scheme_request, handler, nullptr);
+    webkit_web_context_register_uri_scheme(m_web_context, name.c_str(), on_scheme_request, scheme, nullptr);
+    WebKitSecurityManager* security = webkit_web_context_get_security_manager(m_web_context);
+    if (scheme->options.secure)
+        webkit_security_manager_register_uri_scheme_as_secure(security, name.c_str());
+    if (scheme->options.cors_enabled)
+        webkit_security_manager_register_uri_scheme_as_cors_enabled(security, name.c_str());
 }
 
-void GtkPlatform::on_scheme_request(WebKitURISchemeRequest* request, gpointer handler)
+std::string_view GtkPlatform::engine_shim_script() const
 {
-    finish(request, (*static_cast<SchemeHandler*>(handler))(to_scheme_request(request)));
+    return engine_shim_js();
+}
+
+void GtkPlatform::on_scheme_request(WebKitURISchemeRequest* request, gpointer scheme)
+{
+    auto* registered = static_cast<RegisteredScheme*>(scheme);
+    auto pending = std::make_shared<PendingRequest>(request, registered->alive);
+    registered->handler(to_scheme_request(request),
+        [pending](SchemeResponse response) { PendingRequest::answer(pending, std::move(response)); });
 }
 
 void GtkPlatform::on_download_started(WebKitWebContext*, WebKitDownload* download, gpointer)
@@ -229,19 +287,7 @@ void GtkPlatform::quit()
 
 void GtkPlatform::post_to_main(std::function<void()> work)
 {
-    struct Task {
-        std::function<void()> work;
-        std::shared_ptr<std::atomic<bool>> alive;
-    };
-    g_idle_add_full(
-        G_PRIORITY_DEFAULT,
-        [](gpointer data) -> gboolean {
-            auto* task = static_cast<Task*>(data);
-            if (task->alive->load())
-                task->work();
-            return G_SOURCE_REMOVE;
-        },
-        new Task{std::move(work), m_alive}, [](gpointer data) { delete static_cast<Task*>(data); });
+    post_to_main_loop(m_alive, std::move(work));
 }
 
 } // namespace vinca::gtk

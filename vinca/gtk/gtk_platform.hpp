@@ -8,6 +8,7 @@
 #include <optional>
 #include <string>
 
+#include "vinca/gtk/main_loop.hpp"
 #include "vinca/platform.hpp"
 
 namespace vinca::gtk {
@@ -21,7 +22,8 @@ public:
 
     Result<void> initialize(const PlatformOptions& options) override;
     Result<void> start_web_engine() override;
-    void register_scheme(const std::string& scheme, SchemeHandler handler) override;
+    void register_scheme(const std::string& scheme, SchemeOptions options, SchemeHandler handler) override;
+    std::string_view engine_shim_script() const override;
     std::optional<std::string> application_name() const override;
     Result<void> set_application_menu(Menu menu) override;
     void show_about(const AboutMetadata& about) override;
@@ -32,17 +34,22 @@ public:
     void post_to_main(std::function<void()> work) override;
 
 private:
-    static void on_scheme_request(WebKitURISchemeRequest* request, gpointer handler);
-    void register_with_engine(const std::string& scheme, SchemeHandler* handler);
+    struct RegisteredScheme {
+        SchemeHandler handler;
+        SchemeOptions options;
+        AliveFlag alive;
+    };
+    static void on_scheme_request(WebKitURISchemeRequest* request, gpointer scheme);
+    void register_with_engine(const std::string& name, RegisteredScheme* scheme);
     static void on_download_started(WebKitWebContext*, WebKitDownload* download, gpointer);
 
     PlatformOptions m_options;
     WebKitWebContext* m_web_context = nullptr;
     std::shared_ptr<const Menu> m_application_menu;
     GtkWidget* m_about_dialog = nullptr; // one at a time, like the system's panel
-    std::map<std::string, std::unique_ptr<SchemeHandler>> m_scheme_handlers;
+    std::map<std::string, std::unique_ptr<RegisteredScheme>> m_schemes;
     // Work queued for the main thread must not run once this backend is gone.
-    std::shared_ptr<std::atomic<bool>> m_alive;
+    AliveFlag m_alive;
     bool m_running = false;
 };
 

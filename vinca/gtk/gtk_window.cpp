@@ -2,6 +2,7 @@
 
 #include "vinca/gtk/compat.hpp"
 #include "vinca/gtk/gtk_webview_host.hpp"
+#include "vinca/ipc_request.hpp"
 
 namespace vinca::gtk {
 namespace {
@@ -65,6 +66,10 @@ Result<std::unique_ptr<GtkNativeWindow>> GtkNativeWindow::create(
     GtkNativeWindow* window = self.get();
 
     WebKitUserContentManager* content_manager = make_content_manager(spec.init_scripts);
+    std::string message_signal = "script-message-received::" + std::string(ipc_handler_name);
+    g_signal_connect(content_manager, message_signal.c_str(), G_CALLBACK(on_script_message), self.get());
+    webkit_user_content_manager_register_script_message_handler(content_manager, std::string(ipc_handler_name).c_str());
+    self->m_content_manager = content_manager;
     self->m_webview = WEBKIT_WEB_VIEW(g_object_new(
         WEBKIT_TYPE_WEB_VIEW, "web-context", web_context, "user-content-manager", content_manager, nullptr));
     g_object_unref(content_manager);
@@ -123,6 +128,8 @@ std::string_view webview_label(WebKitWebView* webview)
 GtkNativeWindow::~GtkNativeWindow()
 {
     m_file_drop.reset(); // while the web view is still there
+    if (m_content_manager)
+        g_signal_handlers_disconnect_by_data(m_content_manager, this);
     if (m_window) {
         g_signal_handlers_disconnect_by_data(m_window, this);
         gtk_widget_destroy(GTK_WIDGET(m_window));
@@ -132,6 +139,8 @@ GtkNativeWindow::~GtkNativeWindow()
 void GtkNativeWindow::on_destroy(GtkWidget*, gpointer self)
 {
     auto* window = static_cast<GtkNativeWindow*>(self);
+    g_signal_handlers_disconnect_by_data(window->m_content_manager, window);
+    window->m_content_manager = nullptr;
     window->m_window = nullptr;
     window->m_webview = nullptr;
     window->m_file_drop.reset();
@@ -155,6 +164,26 @@ gboolean GtkNativeWindow::on_window_state(GtkWidget*, GdkEventWindowState* event
     // In full screen the page has the whole screen; the menu bar returns with the window.
     gtk_widget_set_visible(window->m_menu_bar->widget(), !(event->new_window_state & GDK_WINDOW_STATE_FULLSCREEN));
     return FALSE;
+}
+
+void GtkNativeWindow::on_script_message(WebKitUserContentManager*, WebKitJavascriptResult* result, gpointer self)
+{
+    auto* window = static_cast<GtkNativeWindow*>(self);
+    if (!window->on_ipc_message || !window->m_webview)
+        return;
+    JSCValue* value = webkit_javascript_result_get_js_value(result);
+    char* text = jsc_value_to_string(value);
+    const char* uri = webkit_web_view_get_uri(window->m_webview);
+    window->on_ipc_message(text ? text : "", uri ? uri : "");
+    g_free(text);
+}
+
+void GtkNativeWindow::evaluate_script(const std::string& script)
+{
+    if (m_webview) {
+        webkit_web_view_evaluate_javascript(
+            m_webview, script.c_str(), gssize(script.size()), nullptr, nullptr, nullptr, nullptr, nullptr);
+    }
 }
 
 void GtkNativeWindow::unminimize()

@@ -4,6 +4,7 @@
 #include <webkit2/webkit2.h>
 
 #include <memory>
+#include <string>
 #include <string_view>
 
 #include "vinca/gtk/gtk_file_drop.hpp"
@@ -29,15 +30,18 @@ public:
     void toggle_maximize() override;
     void toggle_fullscreen() override;
     void run_editing_command(EditingCommand command) override;
+    void evaluate_script(const std::string& script) override;
 
 private:
     GtkNativeWindow() = default;
     static void on_destroy(GtkWidget*, gpointer self);
     static gboolean on_key_press_after(GtkWidget*, GdkEventKey* event, gpointer self);
     static gboolean on_window_state(GtkWidget*, GdkEventWindowState* event, gpointer self);
+    static void on_script_message(WebKitUserContentManager*, WebKitJavascriptResult* result, gpointer self);
 
     GtkWindow* m_window = nullptr;
     WebKitWebView* m_webview = nullptr;
+    WebKitUserContentManager* m_content_manager = nullptr; // owned by the web view
     std::unique_ptr<GtkMenuBarView> m_menu_bar;
     std::unique_ptr<FileDropTarget> m_file_drop;
     GdkWindowState m_state = GdkWindowState(0);

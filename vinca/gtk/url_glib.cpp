@@ -65,4 +65,21 @@ std::string Url::to_string() const
     return text;
 }
 
+Result<std::string> Url::percent_decode(std::string_view text)
+{
+    std::string owned(text);
+    GError* error = nullptr;
+    GBytes* bytes = g_uri_unescape_bytes(owned.c_str(), gssize(owned.size()), nullptr, &error);
+    if (!bytes) {
+        Error failure{error ? error->message : "malformed escape"};
+        g_clear_error(&error);
+        return failure;
+    }
+    gsize size = 0;
+    const auto* data = static_cast<const char*>(g_bytes_get_data(bytes, &size));
+    std::string decoded(data ? data : "", size);
+    g_bytes_unref(bytes);
+    return decoded;
+}
+
 } // namespace vinca

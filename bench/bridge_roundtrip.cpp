@@ -1,0 +1,209 @@
+// The bridge's round-trip rate against its floor, in one run: first bare
+// custom-scheme round trips in a plain WebKitGTK web view (fetch POST, JSON
+// answer), then the same number of invoke round trips of a trivial admitted
+// command from a local page of the vinca window "main". Both windows have the
+// same size and show the same page, the embedded start page. With more than
+// one round the two alternate, and the medians are compared: a busy machine
+// shifts single runs a lot.
+//
+//   bridge_roundtrip [--compositing] [count [rounds]]     (needs a display; default 2000 1)
+//
+// Accelerated compositing is off unless asked for, as in the start-up
+// benchmark: under Xvfb it paints in software and competes for the CPU.
+
+#include <gtk/gtk.h>
+#include <webkit2/webkit2.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <optional>
+#include <vector>
+#include <string>
+#include <string_view>
+
+#include "config/app_context.hpp"
+#include "vinca/app.hpp"
+#include "vinca/command_args.hpp"
+
+namespace bench {
+std::string_view bare_roundtrip_js();
+std::string_view bridge_roundtrip_js();
+} // namespace bench
+
+namespace {
+
+void answer(WebKitURISchemeRequest* request, const std::string& body, const char* type)
+{
+    GInputStream* stream = g_memory_input_stream_new_from_data(g_strdup(body.c_str()), gssize(body.size()), g_free);
+    WebKitURISchemeResponse* response = webkit_uri_scheme_response_new(stream, gint64(body.size()));
+    webkit_uri_scheme_response_set_content_type(response, type);
+    SoupMessageHeaders* headers = soup_message_headers_new(SOUP_MESSAGE_HEADERS_RESPONSE);
+    soup_message_headers_append(headers, "Content-Type", type);
+    soup_message_headers_append(headers, "Access-Control-Allow-Origin", "*");
+    webkit_uri_scheme_response_set_http_headers(response, headers);
+    webkit_uri_scheme_request_finish_with_response(request, response);
+    g_object_unref(response);
+    g_object_unref(stream);
+}
+
+// Milliseconds for count bare round trips, or nothing when the page failed.
+std::optional<double> bare_round_trips(int count)
+{
+    static std::string start_page;
+    auto page = lumora::config::embedded_assets().resolve("/index.html");
+    if (!page)
+        return std::nullopt;
+    start_page = page.value().bytes;
+
+    WebKitWebContext* context = webkit_web_context_new();
+    webkit_web_context_register_uri_scheme(
+        context, "ipc", [](WebKitURISchemeRequest* request, gpointer) { answer(request, "null", "application/json"); },
+        nullptr, nullptr);
+    webkit_web_context_register_uri_scheme(
+        context, "bench", [](WebKitURISchemeRequest* request, gpointer) { answer(request, start_page, "text/html"); },
+        nullptr, nullptr);
+    WebKitSecurityManager* security = webkit_web_context_get_security_manager(context);
+    webkit_security_manager_register_uri_scheme_as_secure(security, "ipc");
+    webkit_security_manager_register_uri_scheme_as_cors_enabled(security, "ipc");
+
+    // The same size as the vinca window, so both paint alike.
+    GtkWidget* window = gtk_window_new(GTK_WINDOW_TOPLEVEL);
+    gtk_window_set_default_size(GTK_WINDOW(window), 800, 600);
+    WebKitUserContentManager* scripts = webkit_user_content_manager_new();
+    std::string script(bench::bare_roundtrip_js());
+    WebKitUserScript* user_script = webkit_user_script_new(script.c_str(), WEBKIT_USER_CONTENT_INJECT_TOP_FRAME,
+        WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, nullptr, nullptr);
+    webkit_user_content_manager_add_script(scripts, user_script);
+    webkit_user_script_unref(user_script);
+    GtkWidget* webview = GTK_WIDGET(
+        g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", context, "user-content-manager", scripts, nullptr));
+    g_object_unref(scripts);
+    gtk_container_add(GTK_CONTAINER(window), webview);
+    std::string title;
+    g_signal_connect(webview, "notify::title", G_CALLBACK(+[](WebKitWebView* view, GParamSpec*, gpointer result) {
+        const char* text = webkit_web_view_get_title(view);
+        if (text && (g_str_has_prefix(text, "done ") || g_str_has_prefix(text, "failed "))) {
+            *static_cast<std::string*>(result) = text;
+            gtk_main_quit();
+        }
+    }),
+        &title);
+    std::string address = "bench://localhost/index.html?count=" + std::to_string(count);
+    webkit_web_view_load_uri(WEBKIT_WEB_VIEW(webview), address.c_str());
+    gtk_widget_show_all(window);
+    gtk_main();
+    gtk_widget_destroy(window);
+    g_object_unref(context);
+
+    if (!title.starts_with("done "))
+        return std::nullopt;
+    return std::strtod(title.c_str() + 5, nullptr);
+}
+
+// The bench plug-in: "ping" answers null at once; "done" takes the page's time
+// and closes the window, which ends the run.
+class BenchPlugin final : public vinca::Plugin {
+public:
+    explicit BenchPlugin(std::optional<double>& result)
+    {
+        m_commands["ping"] = [](vinca::App&, vinca::Invoke invoke) { invoke.resolver.resolve(nullptr); };
+        m_commands["done"] = [&result](vinca::App& app, vinca::Invoke invoke) {
+            auto ms = vinca::CommandArgs("done", invoke.request.body).optional<double>("ms");
+            if (ms && ms.value())
+                result = *ms.value();
+            invoke.resolver.resolve(nullptr);
+            if (auto window = app.get_webview_window("main"))
+                window->close();
+        };
+    }
+
+    std::string_view name() const override { return "bench"; }
+    vinca::Result<void> initialize(vinca::App&, const nlohmann::json&) override { return {}; }
+    const vinca::CommandTable& commands() const override { return m_commands; }
+
+private:
+    vinca::CommandTable m_commands;
+};
+
+std::optional<double> bridge_round_trips(int count)
+{
+    auto context = lumora::config::build_context(lumora::config::embedded_assets());
+    if (!context)
+        return std::nullopt;
+    for (const char* command : {"plugin:bench|ping", "plugin:bench|done"}) {
+        context.value().permissions.allowed_commands[command].push_back(
+            {std::nullopt, {vinca::Pattern::compile("main").value()}, {}, std::nullopt});
+    }
+
+    std::optional<double> result;
+    vinca::Builder builder;
+    builder.plugin(std::make_unique<BenchPlugin>(result));
+    builder.setup([count](vinca::App& app) -> vinca::Result<void> {
+        auto window = app.create_window({
+            .label = "main",
+            .url = vinca::WebviewUrl::app("/index.html?count=" + std::to_string(count)),
+            .title = "bridge round trips",
+            .init_scripts = {{std::string(bench::bridge_roundtrip_js()), vinca::FrameScope::MainFrameOnly}},
+        });
+        if (!window)
+            return window.error();
+        return {};
+    });
+    if (!builder.run(std::move(context).value()))
+        return std::nullopt;
+    return result;
+}
+
+void print_rate(const char* what, int count, double ms)
+{
+    std::printf("%-34s %d in %8.1f ms  %7.0f per second\n", what, count, ms, count * 1000.0 / ms);
+}
+
+double median(std::vector<double> values)
+{
+    std::sort(values.begin(), values.end());
+    size_t middle = values.size() / 2;
+    return values.size() % 2 ? values[middle] : (values[middle - 1] + values[middle]) / 2;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    std::vector<std::string> args(argv + 1, argv + argc);
+    bool compositing = !args.empty() && args[0] == "--compositing";
+    if (compositing)
+        args.erase(args.begin());
+    else
+        setenv("WEBKIT_DISABLE_COMPOSITING_MODE", "1", 0);
+    int count = args.size() > 0 ? std::atoi(args[0].c_str()) : 2000;
+    int rounds = args.size() > 1 ? std::atoi(args[1].c_str()) : 1;
+    if (count <= 0 || rounds <= 0 || !gtk_init_check(nullptr, nullptr)) {
+        std::fprintf(stderr, "usage: bridge_roundtrip [--compositing] [count [rounds]], with a display\n");
+        return 2;
+    }
+    std::vector<double> bare_times, bridge_times;
+    for (int round = 0; round < rounds; ++round) {
+        auto bare = bare_round_trips(count);
+        if (!bare) {
+            std::fprintf(stderr, "bridge_roundtrip: the bare page failed\n");
+            return 1;
+        }
+        auto bridge = bridge_round_trips(count);
+        if (!bridge) {
+            std::fprintf(stderr, "bridge_roundtrip: the bridge page failed\n");
+            return 1;
+        }
+        print_rate("bare custom-scheme round trips", count, *bare);
+        print_rate("bridge invoke round trips", count, *bridge);
+        bare_times.push_back(*bare);
+        bridge_times.push_back(*bridge);
+    }
+    if (rounds > 1) {
+        print_rate("median bare", count, median(bare_times));
+        print_rate("median bridge", count, median(bridge_times));
+    }
+    std::printf("bridge / bare rate: %.2f\n", median(bare_times) / median(bridge_times));
+    return 0;
+}

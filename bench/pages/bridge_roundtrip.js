@@ -1,0 +1,21 @@
+// Sequential invoke round trips of a trivial admitted command from a local
+// page; the time goes back through the bridge itself.
+addEventListener('load', function () {
+  var invoke = window.__VINCA__.core.invoke;
+  var count = Number(new URLSearchParams(location.search).get('count'));
+  function roundTrips(n) {
+    var chain = Promise.resolve();
+    for (var i = 0; i < n; i++) {
+      chain = chain.then(function () { return invoke('plugin:bench|ping'); });
+    }
+    return chain;
+  }
+  // Both pages start half a second after their load event, once the first
+  // paint is done, and warm up alike, so the engine has compiled the hot paths.
+  setTimeout(function () {
+    roundTrips(200).then(function () {
+      var start = performance.now();
+      return roundTrips(count).then(function () { return invoke('plugin:bench|done', { ms: performance.now() - start }); });
+    }).catch(function (error) { invoke('plugin:bench|done', { error: String(error) }); });
+  }, 500);
+});

@@ -1,0 +1,147 @@
+"""The bridge through the vinca library itself, in the test host: local
+pages, other window labels, the page API's wire and the message path."""
+
+import json
+import pathlib
+import re
+import tempfile
+import time
+import unittest
+
+from harness import SITE_URL, TEST_CERT, ClientTestCase
+
+HOST_SCRIPTS = pathlib.Path(__file__).resolve().parent.parent / "host" / "scripts"
+
+
+class VincaBridgeTest(ClientTestCase):
+
+    def start_host(self, script, label="main", extra=()):
+        """The test host on its local start page, with one of the host scripts."""
+        page_script = pathlib.Path(tempfile.mkdtemp(prefix="vinca-script-")) / script
+        page_script.write_text(f"var REPORT_URL = {json.dumps(SITE_URL + '/report')};\n"
+                               + (HOST_SCRIPTS / "report.js").read_text()
+                               + (HOST_SCRIPTS / script).read_text())
+        return self.start_client("vinca_test_host", args=[
+            "--label", label, "--app", "/index.html", "--script", str(page_script),
+            "--trust", "127.0.0.1", TEST_CERT, *extra])
+
+    def test_local_pages_of_window_main_are_admitted(self):
+        self.start_host("admission.js")
+        results = self.site.wait_for_report("admission")["results"]
+
+        def refused(command):
+            return {"ok": False, "value": f"Command {command} not allowed by ACL"}
+
+        echo = results["echoWithoutArgs"]
+        self.assertTrue(echo["ok"], echo)
+        self.assertEqual(echo["value"]["json"], {}, "invoke without arguments sends {}")
+        self.assertEqual(echo["value"]["headers"]["content-type"], "application/json")
+        self.assertEqual(echo["value"]["headers"]["origin"], "vinca://localhost")
+        self.assertRegex(echo["value"]["headers"]["vinca-callback"], r"^\d+$")
+        self.assertEqual(results["echoHeaders"]["value"]["headers"]["x-test"], "yes")
+        self.assertEqual(results["echoHeadersObject"]["value"]["headers"]["x-other"], "also")
+        self.assertEqual(results["echoHeadersObject"]["value"]["json"], None)
+        for name, expected in (("echoUint8Array", [1, 2, 3]), ("echoArrayBuffer", [4, 5]), ("echoDataView", [6]),
+                               ("echoArray", [7, 8, 255])):
+            self.assertEqual(results[name]["value"]["bytes"], expected, name)
+            self.assertEqual(results[name]["value"]["headers"]["content-type"], "application/octet-stream", name)
+        self.assertEqual(results["echoSerialized"]["value"]["json"], {
+            "map": {"a": 1}, "bytes": [9], "buffer": [10], "hooked": "serialized by its hook",
+            "text": "quote ' and \" and \\ and \u2028"})
+        self.assertEqual(results["bytes"], {"ok": True, "value": {"isArrayBuffer": True, "bytes": [0, 1, 2, 255]}})
+
+        # Admitted, but no plug-in in the host handles it.
+        self.assertEqual(results["openUrl"], {"ok": False, "value": "Command open_url not found"})
+        self.assertEqual(results["devtools"], {"ok": False, "value": "Command internal_toggle_devtools not found"})
+        self.assertEqual(results["bare"], {"ok": False, "value": "Command greet not found"})
+        # Not granted: refused before any handler is looked for.
+        self.assertEqual(results["openPath"], refused("plugin:opener|open_path"))
+        self.assertEqual(results["windowClose"], refused("plugin:window|close"))
+        self.assertEqual(results["unknownPlugin"], refused("plugin:nothing|at_all"))
+        self.assertEqual(results["print"], refused("plugin:webview|print"))
+
+    def test_other_window_labels_are_refused(self):
+        for label in ("main2", "Main", "xmain"):
+            with self.subTest(label=label):
+                self.site.clear_reports()
+                host = self.start_host("admission.js", label=label)
+                report = self.site.wait_for_report("admission")
+                self.assertEqual(report["label"], label)
+                for name in ("echoWithoutArgs", "openUrl", "windowClose"):
+                    self.assertFalse(report["results"][name]["ok"])
+                    self.assertRegex(report["results"][name]["value"], r"^Command plugin:\S+ not allowed by ACL$")
+                self.assertEqual(report["results"]["bare"], {"ok": False, "value": "Command greet not found"})
+                host.stop()
+
+    def test_a_wrong_invoke_key_gets_no_answer(self):
+        host = self.start_host("wrong_key.js")
+        report = self.site.wait_for_report("wrong-key")
+        self.assertEqual(report["wrongKey"], "pending")
+        self.assertEqual(report["noCallback"], {"status": 500, "text": "missing Vinca-Callback header",
+                                                "outcome": None})
+        host.stop()
+        self.assertEqual(host.stderr.count("vinca: refused an IPC call with a wrong invoke key\n"), 1, host.stderr)
+
+    def test_the_opener_api_sends_only_the_arguments_it_was_given(self):
+        host = self.start_host("opener.js", extra=["--recording-opener"])
+        report = self.site.wait_for_report("opener")
+        self.assertEqual(report["openUrl"], {"ok": True, "value": "(undefined)"}, "resolves with nothing")
+        self.assertEqual(report["bare"], {"ok": True, "value": None})
+        self.assertEqual(report["reveal"], {"ok": True, "value": None})
+        self.assertEqual(report["openPath"], {"ok": False,
+                                              "value": "Command plugin:opener|open_path not allowed by ACL"})
+        lines = [json.loads(line.split(" ", 2)[2]) for line in host.stdout.splitlines() if line.startswith("opener ")]
+        self.assertEqual(lines, [
+            {"json": {"url": "https://127.0.0.2:9/one"}},
+            {"json": {}},
+            {"json": {"paths": ["/tmp/one"]}},
+        ], "open_path is not granted and never reaches the plug-in")
+
+    def test_native_events_reach_only_registered_listeners(self):
+        self.start_host("events.js")
+        report = self.site.wait_for_report("events")
+        self.assertNotIn("error", report)
+        self.assertEqual(report["received"], [
+            {"event": "ready", "payload": {"n": 0, "text": "it's \"quoted\""}, "id": 7}])
+        self.assertEqual(report["counts"], [1, 1, 1, 1], "unheard events, unregistered and removed listeners")
+        self.assertEqual(report["table"], {"ready": {"7": {"handlerId": report["table"]["ready"]["7"]["handlerId"]}},
+                                           "later": {}})
+
+    def test_drag_regions_take_the_presses_they_cover(self):
+        self.start_host("drag_regions.js")
+        report = self.site.wait_for_report("drag-regions")
+        self.assertEqual(report["results"], {
+            "bar": True, "title": False, "button": False,
+            "deep": True, "deep-child": True, "deep-link": False,
+            "off": False, "off-child": False,
+            "role": False, "editable": False, "tabbable": False, "untabbable": True,
+            "plain": False})
+        self.assertFalse(report["rightButton"])
+        self.assertFalse(report["doubleClick"], "a double click toggles the maximised state instead")
+
+    def test_the_message_path_carries_calls_and_late_answers_only_warn(self):
+        self.start_host("message_path.js", extra=["--csp", "connect-src https:"])
+        first = self.site.wait_for_report("message-path")
+        self.assertTrue(first["largeRoundTrip"], "a large answer comes back exactly")
+        self.assertEqual(first["bytes"], {"ok": True, "value": [0, 1, 2, 255]})
+        self.assertEqual(first["second"]["value"]["json"], {"second": True})
+        self.assertGreaterEqual(len(first["warnings"]), 1)
+        for warning in first["warnings"]:
+            self.assertTrue(warning.startswith(
+                "IPC custom protocol failed, Vinca will now use the postMessage interface instead"), warning)
+
+        after = self.site.wait_for_report("after-reload")
+        self.assertEqual(len(after["warnings"]), 1, after["warnings"])
+        self.assertRegex(after["warnings"][0],
+                         r"^vinca: no callback with id \d+ \(the page was reloaded while a call was pending\)$")
+
+    def test_a_late_answer_on_the_scheme_after_a_reload_goes_nowhere(self):
+        host = self.start_host("late_scheme.js")
+        report = self.site.wait_for_report("late-scheme")
+        self.assertEqual(report["echo"]["value"]["json"], {"after": "reload"})
+        host.stop()
+        self.assertNotRegex(host.stderr, r"CRITICAL|vinca:")
+
+
+if __name__ == "__main__":
+    unittest.main()

@@ -1,0 +1,143 @@
+#include "tests/host/test_plugins.hpp"
+
+#include <cctype>
+#include <chrono>
+#include <cstdio>
+#include <thread>
+
+#include "vinca/app.hpp"
+#include "vinca/command_args.hpp"
+#include "vinca/event_scripts.hpp"
+
+namespace vinca::testing {
+namespace {
+
+class TablePlugin final : public Plugin {
+public:
+    TablePlugin(std::string name, CommandTable commands)
+        : m_name(std::move(name))
+        , m_commands(std::move(commands))
+    {
+    }
+
+    std::string_view name() const override { return m_name; }
+    Result<void> initialize(App&, const nlohmann::json&) override { return {}; }
+    const CommandTable& commands() const override { return m_commands; }
+
+private:
+    std::string m_name;
+    CommandTable m_commands;
+};
+
+constexpr const char* commands[] = {"echo", "bytes", "later", "listen", "unlisten", "emit"};
+
+nlohmann::json body_json(const InvokeBody& body)
+{
+    if (const auto* bytes = std::get_if<Bytes>(&body))
+        return {{"bytes", *bytes}};
+    return {{"json", std::get<nlohmann::json>(body)}};
+}
+
+// Runs a script in the caller's page, or rejects with why it could not be written.
+void run_in_page(App& app, const Invoke& invoke, Result<std::string> script)
+{
+    if (!script) {
+        invoke.resolver.reject(script.error().message);
+        return;
+    }
+    app.with_native_window(invoke.caller.window_label,
+        [script = std::move(script).value()](NativeWindow& window) { window.evaluate_script(script); });
+    invoke.resolver.resolve(nullptr);
+}
+
+CommandTable test_commands()
+{
+    CommandTable table;
+    table["echo"] = [](App&, Invoke invoke) {
+        nlohmann::json answer = body_json(invoke.request.body);
+        answer["cmd"] = invoke.request.cmd;
+        answer["headers"] = nlohmann::json::object();
+        for (const auto& [name, value] : invoke.request.headers) {
+            std::string lower = name;
+            for (char& c : lower)
+                c = char(std::tolower(static_cast<unsigned char>(c)));
+            answer["headers"][lower] = value;
+        }
+        invoke.resolver.resolve(answer);
+    };
+    table["bytes"] = [](App&, Invoke invoke) { invoke.resolver.resolve_bytes({0, 1, 2, 255}); };
+    table["later"] = [](App& app, Invoke invoke) {
+        auto ms = CommandArgs("later", invoke.request.body).required<int>("ms");
+        if (!ms) {
+            invoke.resolver.reject(ms.error().message);
+            return;
+        }
+        app.runtime().spawn([resolver = invoke.resolver, ms = ms.value()] {
+            std::this_thread::sleep_for(std::chrono::milliseconds(ms));
+            resolver.resolve("later");
+        });
+    };
+    table["listen"] = [](App& app, Invoke invoke) {
+        CommandArgs args("listen", invoke.request.body);
+        auto event = args.required<std::string>("event");
+        auto listener = args.required<std::uint32_t>("listener");
+        auto handler = args.required<std::uint32_t>("handler");
+        if (!event || !listener || !handler) {
+            invoke.resolver.reject("listen needs event, listener and handler");
+            return;
+        }
+        run_in_page(app, invoke, event_listen_script(event.value(), listener.value(), handler.value()));
+    };
+    table["unlisten"] = [](App& app, Invoke invoke) {
+        CommandArgs args("unlisten", invoke.request.body);
+        auto event = args.required<std::string>("event");
+        auto listener = args.required<std::uint32_t>("listener");
+        if (!event || !listener) {
+            invoke.resolver.reject("unlisten needs event and listener");
+            return;
+        }
+        run_in_page(app, invoke, event_unlisten_script(event.value(), listener.value()));
+    };
+    table["emit"] = [](App& app, Invoke invoke) {
+        CommandArgs args("emit", invoke.request.body);
+        auto event = args.required<std::string>("event");
+        auto payload = args.required<nlohmann::json>("payload");
+        auto listeners = args.required<std::vector<std::uint32_t>>("listeners");
+        if (!event || !payload || !listeners) {
+            invoke.resolver.reject("emit needs event, payload and listeners");
+            return;
+        }
+        run_in_page(app, invoke, event_emit_script(event.value(), payload.value(), listeners.value()));
+    };
+    return table;
+}
+
+} // namespace
+
+std::unique_ptr<Plugin> make_test_plugin()
+{
+    return std::make_unique<TablePlugin>("test", test_commands());
+}
+
+std::unique_ptr<Plugin> make_recording_opener()
+{
+    CommandTable table;
+    for (const char* command : {"open_url", "open_path", "reveal_item_in_dir"}) {
+        table[command] = [command](App&, Invoke invoke) {
+            std::printf("opener %s %s\n", command, body_json(invoke.request.body).dump().c_str());
+            std::fflush(stdout);
+            invoke.resolver.resolve(nullptr);
+        };
+    }
+    return std::make_unique<TablePlugin>("opener", std::move(table));
+}
+
+void grant_test_commands(PermissionSet& permissions)
+{
+    for (const char* command : commands) {
+        permissions.allowed_commands[std::string("plugin:test|") + command].push_back(
+            {std::nullopt, {Pattern::compile("main").value()}, {}, std::nullopt});
+    }
+}
+
+} // namespace vinca::testing

@@ -1,0 +1,27 @@
+#pragma once
+
+#include <memory>
+
+#include "vinca/permission_set.hpp"
+#include "vinca/plugin.hpp"
+
+namespace vinca::testing {
+
+// "plugin:test|...": commands that show what the bridge delivers.
+//   echo    -> {cmd, json | bytes, contentType, headers (lower-case names)}
+//   bytes   -> the raw bytes 0, 1, 2, 255
+//   later   -> {ms}: answers "later" after that many milliseconds, from the runtime
+//   listen  -> {event, listener, handler}: enters a listener in the page's table
+//   unlisten-> {event, listener}
+//   emit    -> {event, payload, listeners}: delivers an event to those listeners
+std::unique_ptr<Plugin> make_test_plugin();
+
+// A stand-in for the opener: every command prints "opener <command> <body>"
+// to standard output and answers null.
+std::unique_ptr<Plugin> make_recording_opener();
+
+// Grants the test plug-in's commands to the local pages of window "main",
+// as the client's own set grants the core commands.
+void grant_test_commands(PermissionSet& permissions);
+
+} // namespace vinca::testing

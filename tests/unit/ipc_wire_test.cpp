@@ -1,0 +1,240 @@
+#include <gtest/gtest.h>
+
+#include "vinca/ipc_answer.hpp"
+#include "vinca/ipc_request.hpp"
+#include "vinca/json_literal.hpp"
+
+namespace {
+
+using vinca::SchemeRequest;
+
+SchemeRequest call(std::string uri, std::string body = "{}", std::string content_type = "application/json")
+{
+    return {"POST", std::move(uri),
+        {{"Content-Type", std::move(content_type)}, {"Origin", "https://127.0.0.1:8443"}, {"Vinca-Callback", "12"},
+            {"Vinca-Error", "4294967295"}, {"Vinca-Invoke-Key", "key"}, {"X-Extra", "1"}},
+        std::move(body), "main", "https://127.0.0.1:8443/"};
+}
+
+std::string header(const vinca::SchemeResponse& response, std::string_view name)
+{
+    for (const auto& [key, value] : response.headers) {
+        if (key == name)
+            return value;
+    }
+    return "(none)";
+}
+
+TEST(SchemeInvoke, ReadsACall)
+{
+    auto parsed = vinca::parse_scheme_invoke(call("ipc://localhost/plugin%3Aopener%7Copen_url", R"({"url":"x"})"));
+    ASSERT_TRUE(parsed);
+    const vinca::InvokeRequest& invoke = parsed.value();
+    EXPECT_EQ(invoke.cmd, "plugin:opener|open_url");
+    EXPECT_EQ(invoke.callback, 12u);
+    EXPECT_EQ(invoke.error, 4294967295u);
+    EXPECT_EQ(invoke.invoke_key, "key");
+    EXPECT_EQ(std::get<nlohmann::json>(invoke.body), nlohmann::json({{"url", "x"}}));
+    EXPECT_EQ(invoke.header("x-extra"), "1") << "headers are found without regard to case";
+}
+
+TEST(SchemeInvoke, ReadsBodiesByContentType)
+{
+    struct Case {
+        std::string body;
+        const char* content_type;
+        vinca::InvokeBody expected;
+    };
+    const Case cases[] = {
+        {"{}", "application/json", nlohmann::json::object()},
+        {"[1,2]", "application/json; charset=utf-8", nlohmann::json::array({1, 2})},
+        {"\"text\"", "text/plain", nlohmann::json("text")},
+        {"", "application/json", nlohmann::json()},
+        {std::string("\x01\x00\xff", 3), "application/octet-stream", vinca::Bytes{1, 0, 255}},
+        {"{}", "Application/Octet-Stream", vinca::Bytes{'{', '}'}},
+        {"", "application/octet-stream", vinca::Bytes{}},
+    };
+    for (const Case& c : cases) {
+        auto parsed = vinca::parse_scheme_invoke(call("ipc://localhost/cmd", c.body, c.content_type));
+        ASSERT_TRUE(parsed) << c.content_type;
+        EXPECT_EQ(parsed.value().body, c.expected) << c.content_type;
+    }
+}
+
+TEST(SchemeInvoke, AnswersWhatIsNoCall)
+{
+    struct Case {
+        SchemeRequest request;
+        int status;
+        const char* text;
+    };
+    auto without = [](const char* name) {
+        SchemeRequest request = call("ipc://localhost/cmd");
+        std::erase_if(request.headers, [&](const auto& header) { return header.first == name; });
+        return request;
+    };
+    auto with_method = [](const char* method) {
+        SchemeRequest request = call("ipc://localhost/cmd");
+        request.method = method;
+        return request;
+    };
+    auto with_header = [](const char* name, const char* value) {
+        SchemeRequest request = call("ipc://localhost/cmd");
+        for (auto& header : request.headers) {
+            if (header.first == name)
+                header.second = value;
+        }
+        return request;
+    };
+    SchemeRequest no_webview = call("ipc://localhost/cmd");
+    no_webview.webview_label.clear();
+    const Case cases[] = {
+        {with_method("GET"), 405, "only POST and OPTIONS are allowed"},
+        {with_method("PUT"), 405, "only POST and OPTIONS are allowed"},
+        {with_method("post"), 405, "only POST and OPTIONS are allowed"},
+        {no_webview, 500, "failed to acquire webview reference"},
+        {without("Vinca-Invoke-Key"), 500, "missing Vinca-Invoke-Key header"},
+        {without("Origin"), 500, "missing Origin header"},
+        {without("Vinca-Callback"), 500, "missing Vinca-Callback header"},
+        {without("Vinca-Error"), 500, "missing Vinca-Error header"},
+        {with_header("Vinca-Callback", "-1"), 500, "invalid Vinca-Callback header"},
+        {with_header("Vinca-Error", "4294967296"), 500, "invalid Vinca-Error header"},
+        {with_header("Vinca-Error", "7x"), 500, "invalid Vinca-Error header"},
+        {call("ipc://localhost/cmd", "{"), 400, "the request body is not valid JSON"},
+        {call("ipc://localhost/bad%zzescape"), 400, nullptr},
+    };
+    for (const Case& c : cases) {
+        auto parsed = vinca::parse_scheme_invoke(c.request);
+        ASSERT_FALSE(parsed) << c.status;
+        const vinca::SchemeResponse& answer = parsed.error();
+        EXPECT_EQ(answer.status, c.status);
+        EXPECT_EQ(answer.mime_type, "text/plain");
+        if (c.text) {
+            EXPECT_EQ(answer.body, c.text);
+        }
+        EXPECT_EQ(header(answer, "Vinca-Response"), "(none)") << "the page's failure callback runs";
+        EXPECT_EQ(header(answer, "Access-Control-Allow-Origin"), "*") << "the page can read the text";
+    }
+
+    auto preflight = vinca::parse_scheme_invoke(with_method("OPTIONS"));
+    ASSERT_FALSE(preflight);
+    EXPECT_EQ(preflight.error().status, 200);
+    EXPECT_EQ(preflight.error().body, "");
+    EXPECT_EQ(preflight.error().headers,
+        (std::vector<std::pair<std::string, std::string>>{{"Access-Control-Allow-Headers", "*"}}));
+}
+
+TEST(MessageInvoke, ReadsACall)
+{
+    auto parsed = vinca::parse_message_invoke(R"({"cmd":"plugin:opener|open_url","callback":1,"error":2,)"
+                                              R"("payload":{"url":"x"},"__VINCA_INVOKE_KEY__":"key",)"
+                                              R"("options":{"headers":{"A":"b"},"customProtocolIpcBlocked":true}})");
+    ASSERT_TRUE(parsed) << parsed.error().reason;
+    EXPECT_EQ(parsed.value().cmd, "plugin:opener|open_url");
+    EXPECT_EQ(parsed.value().callback, 1u);
+    EXPECT_EQ(parsed.value().error, 2u);
+    EXPECT_EQ(parsed.value().invoke_key, "key");
+    EXPECT_EQ(std::get<nlohmann::json>(parsed.value().body), nlohmann::json({{"url", "x"}}));
+    EXPECT_EQ(parsed.value().header("a"), "b");
+
+    auto bare = vinca::parse_message_invoke(R"({"cmd":"c","callback":1,"error":2,"__VINCA_INVOKE_KEY__":"k"})");
+    ASSERT_TRUE(bare);
+    EXPECT_TRUE(std::get<nlohmann::json>(bare.value().body).is_null());
+}
+
+TEST(MessageInvoke, KeepsWhatItCouldReadOfABadMessage)
+{
+    struct Case {
+        const char* message;
+        std::optional<std::string> key;
+        std::optional<std::uint32_t> error;
+    };
+    const Case cases[] = {
+        {"", std::nullopt, std::nullopt},
+        {"[1]", std::nullopt, std::nullopt},
+        {R"({"cmd":"c","callback":1,"error":2})", std::nullopt, 2},
+        {R"({"callback":1,"error":2,"__VINCA_INVOKE_KEY__":"k"})", "k", 2},
+        {R"({"cmd":5,"callback":1,"error":2,"__VINCA_INVOKE_KEY__":"k"})", "k", 2},
+        {R"({"cmd":"c","callback":-1,"error":2,"__VINCA_INVOKE_KEY__":"k"})", "k", 2},
+        {R"({"cmd":"c","callback":1,"error":4294967296,"__VINCA_INVOKE_KEY__":"k"})", "k", std::nullopt},
+        {R"({"cmd":"c","callback":1,"error":2.5,"__VINCA_INVOKE_KEY__":"k"})", "k", std::nullopt},
+        {R"({"cmd":"c","callback":1,"error":2,"options":[],"__VINCA_INVOKE_KEY__":"k"})", "k", 2},
+        {R"({"cmd":"c","callback":1,"error":2,"options":{"headers":{"a":1}},"__VINCA_INVOKE_KEY__":"k"})", "k", 2},
+    };
+    for (const Case& c : cases) {
+        auto parsed = vinca::parse_message_invoke(c.message);
+        ASSERT_FALSE(parsed) << c.message;
+        EXPECT_FALSE(parsed.error().reason.empty());
+        EXPECT_EQ(parsed.error().invoke_key, c.key) << c.message;
+        EXPECT_EQ(parsed.error().error_callback, c.error) << c.message;
+    }
+}
+
+TEST(IpcAnswer, TellsTheOutcomeAndTheKindOfValue)
+{
+    using Outcome = vinca::InvokeResponse::Outcome;
+    auto ok = vinca::ipc_answer({Outcome::Ok, nlohmann::json{{"a", 1}}});
+    EXPECT_EQ(ok.status, 200);
+    EXPECT_EQ(ok.mime_type, "application/json");
+    EXPECT_EQ(ok.body, R"({"a":1})");
+    EXPECT_EQ(header(ok, "Vinca-Response"), "ok");
+    EXPECT_EQ(header(ok, "Access-Control-Allow-Origin"), "*");
+    EXPECT_EQ(header(ok, "Access-Control-Expose-Headers"), "Vinca-Response");
+
+    auto refused = vinca::ipc_answer({Outcome::Error, "Command x not allowed by ACL"});
+    EXPECT_EQ(refused.mime_type, "application/json");
+    EXPECT_EQ(refused.body, R"("Command x not allowed by ACL")");
+    EXPECT_EQ(header(refused, "Vinca-Response"), "error");
+
+    auto bytes = vinca::ipc_answer({Outcome::Ok, std::vector<std::uint8_t>{0, 255}});
+    EXPECT_EQ(bytes.mime_type, "application/octet-stream");
+    EXPECT_EQ(bytes.body, std::string("\0\xff", 2));
+
+    auto invalid_text = vinca::ipc_answer({Outcome::Ok, std::string("bad \xff byte")});
+    EXPECT_EQ(invalid_text.body, "\"bad \xEF\xBF\xBD byte\"") << "invalid UTF-8 is replaced, not fatal";
+}
+
+TEST(IpcAnswer, WritesCallbackScriptsWithTheJsonParseRuleForLargeValues)
+{
+    using Outcome = vinca::InvokeResponse::Outcome;
+    const std::string prefix = "window.__VINCA_INTERNALS__.runCallback(7, ";
+    auto script = [&](nlohmann::json value) { return vinca::ipc_callback_script(7, {Outcome::Ok, std::move(value)}); };
+
+    EXPECT_EQ(script(nullptr), prefix + "null)");
+    EXPECT_EQ(script("it's"), prefix + "\"it's\")");
+    EXPECT_EQ(script({{"a", "b"}}), prefix + R"({"a":"b"}))");
+    EXPECT_EQ(vinca::ipc_callback_script(7, {Outcome::Ok, std::vector<std::uint8_t>{1, 2}}), prefix + "[1,2])");
+
+    // {"k":"xx...x"} is 8 bytes of JSON around the text.
+    const std::string at_limit = "{\"k\":\"" + std::string(10240 - 8, 'x') + "\"}";
+    EXPECT_EQ(script(nlohmann::json::parse(at_limit)), prefix + at_limit + ")");
+    const std::string over_limit = "{\"k\":\"" + std::string(10241 - 8, '\'') + "\"}";
+    std::string escaped = over_limit;
+    for (size_t i = escaped.find('\''); i != std::string::npos; i = escaped.find('\'', i + 2))
+        escaped.insert(i, "\\");
+    EXPECT_EQ(script(nlohmann::json::parse(over_limit)), prefix + "JSON.parse('" + escaped + "'))");
+    // Long strings stay literals; only objects and lists are parsed.
+    const std::string long_text(20000, 'y');
+    EXPECT_EQ(script(long_text), prefix + "\"" + long_text + "\")");
+}
+
+TEST(JsonParseCall, EscapesBackslashesAndSingleQuotes)
+{
+    const std::pair<nlohmann::json, const char*> cases[] = {
+        {"macos", R"(JSON.parse('"macos"'))"},
+        {"it's", R"(JSON.parse('"it\'s"'))"},
+        {"a\\b", R"(JSON.parse('"a\\\\b"'))"},
+        {"line\nbreak", R"(JSON.parse('"line\\nbreak"'))"},
+        {"quote\"", R"(JSON.parse('"quote\\""'))"},
+        {nlohmann::json{{"pattern", "brownfield"}}, R"(JSON.parse('{"pattern":"brownfield"}'))"},
+        {"\u2028", "JSON.parse('\"\u2028\"')"},
+    };
+    for (const auto& [value, expression] : cases) {
+        auto written = vinca::json_parse_expression(value);
+        ASSERT_TRUE(written);
+        EXPECT_EQ(written.value(), expression);
+    }
+    EXPECT_FALSE(vinca::json_parse_expression(std::string("\xff")));
+}
+
+} // namespace

@@ -1,0 +1,134 @@
+#include <gtest/gtest.h>
+
+#include "vinca/bridge_js.hpp"
+#include "vinca/plugin.hpp"
+#include "vinca/script_list.hpp"
+#include "vinca/script_template.hpp"
+
+namespace {
+
+struct Fixture {
+    vinca::InvokeKey key = vinca::InvokeKey::generate().value();
+    vinca::Config config;
+
+    Fixture() { config.app.with_global_bridge = true; }
+
+    vinca::Result<vinca::BridgeScripts> scripts()
+    {
+        return vinca::BridgeScripts::create(
+            {"/* shim */", key, config, {"/* path */", "/* event */"}, {"/* api bundle */", "/* opener api */"}});
+    }
+};
+
+bool contains(const std::string& text, std::string_view part)
+{
+    return text.find(part) != std::string::npos;
+}
+
+TEST(ScriptList, PutsTheFrameworkAheadOfTheWebviewsOwnScripts)
+{
+    Fixture fixture;
+    auto scripts = fixture.scripts();
+    ASSERT_TRUE(scripts) << scripts.error().message;
+    auto list = scripts.value().for_webview("main", "main",
+        {{"/* style delivery */", vinca::FrameScope::MainFrameOnly}, {"/* lock */", vinca::FrameScope::MainFrameOnly}});
+    ASSERT_TRUE(list);
+    const auto& entries = list.value();
+    ASSERT_EQ(entries.size(), 11u);
+
+    EXPECT_EQ(entries[0].source, "/* shim */");
+    EXPECT_EQ(entries[1].source, vinca::bridge_js::bootstrap());
+    EXPECT_TRUE(contains(entries[2].source, "Object.defineProperty(internals, 'postMessage'")) << "transport";
+    EXPECT_TRUE(contains(entries[3].source, "currentWindow: { label: \"main\" }")) << "metadata";
+    EXPECT_TRUE(contains(entries[4].source, "define('invoke'")) << "core";
+    EXPECT_EQ(entries[5].source, "(function () { /* path */ })();");
+    EXPECT_EQ(entries[6].source, "(function () { /* event */ })();");
+    EXPECT_EQ(entries[7].source, "/* api bundle */");
+    EXPECT_EQ(entries[8].source, "/* opener api */");
+    EXPECT_EQ(entries[9].source, "/* style delivery */");
+    EXPECT_EQ(entries[10].source, "/* lock */");
+    for (const auto& entry : entries)
+        EXPECT_EQ(entry.scope, vinca::FrameScope::MainFrameOnly);
+}
+
+TEST(ScriptList, WritesTheTemplatedValuesAsJsonParseCalls)
+{
+    Fixture fixture;
+    auto scripts = fixture.scripts();
+    ASSERT_TRUE(scripts);
+    auto list = scripts.value().for_webview("we\"ird'", "view\\1", {});
+    ASSERT_TRUE(list);
+    const std::string& transport = list.value()[2].source;
+    EXPECT_TRUE(contains(transport, "var invokeKey = JSON.parse('\"" + fixture.key.text() + "\"');")) << transport;
+    EXPECT_TRUE(contains(transport, "var osName = JSON.parse('\"linux\"');"));
+    EXPECT_TRUE(contains(transport, "var channelFetchCommand = JSON.parse('\"plugin:__VINCA_CHANNEL__|fetch\"');"));
+    EXPECT_TRUE(contains(transport, "var serialize = (function () {")) << "the serializer, verbatim";
+    EXPECT_FALSE(contains(transport, "__TEMPLATE_"));
+
+    const std::string& metadata = list.value()[3].source;
+    EXPECT_TRUE(contains(metadata, R"(currentWindow: { label: "we\"ird'" })")) << metadata;
+    EXPECT_TRUE(contains(metadata, R"(currentWebview: { label: "view\\1" })")) << metadata;
+
+    const std::string& core = list.value()[4].source;
+    EXPECT_TRUE(contains(core, R"(deepFreeze(JSON.parse('{"pattern":"brownfield"}')))"));
+    EXPECT_FALSE(contains(core, "Object.freeze(Object.prototype)"));
+    for (std::string_view part : {vinca::bridge_js::ipc(), vinca::bridge_js::core(), vinca::bridge_js::event()})
+        EXPECT_TRUE(contains(core, part)) << "each part of the core script, verbatim";
+    EXPECT_LT(core.find(vinca::bridge_js::ipc()), core.find(vinca::bridge_js::core()));
+    EXPECT_LT(core.find(vinca::bridge_js::core()), core.find(vinca::bridge_js::event()));
+}
+
+TEST(ScriptList, FollowsTheSecurityAndBridgeSettings)
+{
+    Fixture frozen;
+    frozen.config.security.freeze_prototype = true;
+    auto list = frozen.scripts().value().for_webview("main", "main", {});
+    ASSERT_TRUE(list);
+    const std::string& core = list.value()[4].source;
+    EXPECT_LT(core.find("Object.freeze(Object.prototype)"), core.find("__VINCA_PATTERN__"));
+
+    Fixture without_global;
+    without_global.config.app.with_global_bridge = false;
+    auto short_list = without_global.scripts().value().for_webview("main", "main", {});
+    ASSERT_TRUE(short_list);
+    EXPECT_EQ(short_list.value().size(), 7u) << "no API bundle, no opener API";
+
+    Fixture isolated;
+    isolated.config.security.isolation = true;
+    auto refused = isolated.scripts();
+    ASSERT_FALSE(refused);
+    EXPECT_EQ(refused.error().message, "core script: the isolation pattern is not supported");
+
+    Fixture fixture;
+    EXPECT_FALSE(fixture.scripts().value().for_webview("bad \xff label", "main", {}));
+}
+
+TEST(ScriptList, BuiltinPluginsBringTheirScriptsInOrder)
+{
+    auto plugins = vinca::make_builtin_plugins();
+    std::vector<std::string> names;
+    for (const auto& plugin : plugins)
+        names.emplace_back(plugin->name());
+    EXPECT_EQ(names, (std::vector<std::string>{"path", "event", "window", "webview"}));
+    EXPECT_FALSE(plugins[0]->page_script()) << "written when the plug-in is initialised";
+}
+
+TEST(ScriptTemplate, FillsEveryPlaceholderAndOnlyThose)
+{
+    auto filled = vinca::fill_template("a __TEMPLATE_x__ b __TEMPLATE_y__ __TEMPLATE_x__", {{"x", "1"}, {"y", "$2"}});
+    ASSERT_TRUE(filled);
+    EXPECT_EQ(filled.value(), "a 1 b $2 1");
+
+    const std::pair<const char*, const char*> failures[] = {
+        {"__TEMPLATE_z__", "no value for template placeholder z"},
+        {"nothing", "template has no placeholder x"},
+        {"__TEMPLATE_x", "unterminated template placeholder at offset 0"},
+    };
+    for (auto [text, message] : failures) {
+        auto result = vinca::fill_template(text, {{"x", "1"}});
+        ASSERT_FALSE(result) << text;
+        EXPECT_EQ(result.error().message, message);
+    }
+}
+
+} // namespace

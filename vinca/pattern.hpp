@@ -1,0 +1,43 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "vinca/result.hpp"
+
+namespace vinca {
+
+// A shell-style wildcard pattern matched against a whole text, case-sensitive:
+// "*" matches any run of characters ("/" included), "?" one character, and
+// "[...]" one character of a set of characters and ranges ("a-z"), or of
+// everything else when the set begins with "!". A "]" right after the opening
+// bracket (or after "!") and a "-" at either end of a set stand for
+// themselves. Characters are Unicode code points.
+class Pattern {
+public:
+    // Fails with "Pattern syntax error near position N: reason", N being the
+    // code-point position of the fault.
+    static Result<Pattern> compile(std::string_view text);
+
+    bool matches(std::string_view text) const;
+    const std::string& text() const { return m_text; }
+
+private:
+    struct Token {
+        enum class Kind { Literal, AnyOne, AnyRun, Set };
+        Kind kind;
+        char32_t literal = 0;
+        bool negated = false;
+        std::vector<std::pair<char32_t, char32_t>> ranges; // inclusive
+    };
+
+    static bool matches_one(const Token& token, char32_t c);
+
+    std::string m_text;
+    std::vector<Token> m_tokens;
+    bool m_literal = true; // no wildcard: the text must equal the pattern
+};
+
+} // namespace vinca
