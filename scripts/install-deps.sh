@@ -10,5 +10,5 @@ $SUDO apt-get install -y -qq --no-install-recommends \
   libgtk-3-dev libwebkit2gtk-4.1-dev nlohmann-json3-dev libbrotli-dev libayatana-appindicator3-dev \
   libgtest-dev googletest \
   python3 openssl ca-certificates \
-  xvfb xauth openbox xdotool wmctrl x11-utils imagemagick dbus dbus-x11 \
+  xvfb xauth openbox xdotool wmctrl x11-utils imagemagick dbus dbus-x11 python3-gi \
   >/dev/null
