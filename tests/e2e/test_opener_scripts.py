@@ -2,8 +2,8 @@
 the opener namespace, run by the vinca test host with a stand-in for the
 bridge's invoke that records each call."""
 
-import json
 import pathlib
+import shutil
 import tempfile
 import unittest
 
@@ -19,22 +19,31 @@ def plugin_script(path):
     return "(function () { " + path.read_text() + " })();"
 
 
+def host_args(test, page, scripts):
+    """Test host arguments: a page of the stand-in site with these initialization scripts, in order."""
+    folder = pathlib.Path(tempfile.mkdtemp(prefix="opener-scripts-"))
+    test.addCleanup(shutil.rmtree, folder, True)
+    args = ["--external", SITE_URL + page, "--trust", "127.0.0.1", TEST_CERT]
+    for index, text in enumerate(scripts):
+        path = folder / f"{index}.js"
+        path.write_text(text)
+        args += ["--script", str(path)]
+    return args
+
+
 class ClickInterceptTest(ClientTestCase):
 
     def start_host(self, *scripts):
-        folder = pathlib.Path(tempfile.mkdtemp(prefix="opener-scripts-"))
-        args = ["--external", SITE_URL + "/opener_links.html", "--trust", "127.0.0.1", TEST_CERT]
-        for index, text in enumerate(scripts):
-            path = folder / f"{index}.js"
-            path.write_text(text)
-            args += ["--script", str(path)]
-        host = self.start_client("vinca_test_host", args=args)
+        host = self.start_client("vinca_test_host", args=host_args(self, "/opener_links.html", scripts))
         window = host.main_window()
         ready = self.site.wait_for_report("ready")
+        # The page's four synthetic clicks report before it is ready, though their reports may arrive later.
+        synthetic = wait_until(lambda: len(self.site.reports("click")) == 4 and self.site.reports("click"),
+                               message="the synthetic clicks' reports")
         # Let the window manager finish placing the window before clicking into it.
         wait_until(lambda: self.display.run("xdotool", "getactivewindow").strip() == str(window),
                    message="the host's window is active")
-        return window, ready["centres"]
+        return window, ready["centres"], synthetic
 
     def click(self, window, centre, button=1, keys=()):
         """Real X input: move to the element's centre, hold the keys, click."""
@@ -49,8 +58,8 @@ class ClickInterceptTest(ClientTestCase):
         return self.site.wait_for_report("click")
 
     def test_links_meant_for_a_new_window_go_to_the_opener(self):
-        window, centres = self.start_host((SCRIPTS / "invoke_recorder.js").read_text(),
-                                          plugin_script(BRIDGE_JS / "opener_click.js"))
+        window, centres, _ = self.start_host((SCRIPTS / "invoke_recorder.js").read_text(),
+                                             plugin_script(BRIDGE_JS / "opener_click.js"))
 
         def opened(url):
             return [{"cmd": "plugin:opener|open_url", "args": {"url": url}}]
@@ -83,15 +92,14 @@ class ClickInterceptTest(ClientTestCase):
                 self.assertEqual(report["prevented"], bool(calls) or element == "blank-prevented")
 
     def test_meta_alt_and_other_buttons_are_left_alone(self):
-        self.start_host((SCRIPTS / "invoke_recorder.js").read_text(), plugin_script(BRIDGE_JS / "opener_click.js"))
-        reports = wait_until(lambda: len(self.site.reports("click")) >= 4 and self.site.reports("click"),
-                             message="the synthetic clicks")
-        outcome = sorted((tuple(r["keys"]), r["button"], len(r["calls"]), r["prevented"]) for r in reports)
+        _, _, synthetic = self.start_host((SCRIPTS / "invoke_recorder.js").read_text(),
+                                          plugin_script(BRIDGE_JS / "opener_click.js"))
+        outcome = sorted((tuple(r["keys"]), r["button"], len(r["calls"]), r["prevented"]) for r in synthetic)
         self.assertEqual(outcome, [((), 0, 1, True), ((), 1, 0, False), (("alt",), 0, 0, False),
                                    (("meta",), 0, 0, False)])
 
     def test_without_the_script_no_click_is_taken_over(self):
-        window, centres = self.start_host((SCRIPTS / "invoke_recorder.js").read_text())
+        window, centres, _ = self.start_host((SCRIPTS / "invoke_recorder.js").read_text())
         report = self.click(window, centres["blank-https"])
         self.assertEqual((report["calls"], report["prevented"]), ([], False))
 
@@ -99,13 +107,7 @@ class ClickInterceptTest(ClientTestCase):
 class OpenerNamespaceTest(ClientTestCase):
 
     def run_page(self, *scripts):
-        folder = pathlib.Path(tempfile.mkdtemp(prefix="opener-api-"))
-        args = ["--external", SITE_URL + "/opener_api.html", "--trust", "127.0.0.1", TEST_CERT]
-        for index, text in enumerate(scripts):
-            path = folder / f"{index}.js"
-            path.write_text(text)
-            args += ["--script", str(path)]
-        self.start_client("vinca_test_host", args=args)
+        self.start_client("vinca_test_host", args=host_args(self, "/opener_api.html", scripts))
         return self.site.wait_for_report("opener-api")
 
     def test_the_namespace_wraps_core_invoke(self):
