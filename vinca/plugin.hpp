@@ -24,7 +24,9 @@ public:
     // configuration (null when there is none). An error stops the start.
     virtual Result<void> initialize(App& app, const nlohmann::json& settings) = 0;
 
-    // Called once on the main thread after the event loop has ended.
+    // Called once on the main thread after the event loop has ended. A plug-in
+    // lets go of the runtime tasks it started here: the runtime waits for them
+    // before the plug-ins are destroyed.
     virtual void on_exit(App&) { }
 };
 
