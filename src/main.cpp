@@ -6,6 +6,7 @@
 #include <utility>
 #include <vector>
 
+#include "bridge/opener/opener_plugin.hpp"
 #include "config/app_context.hpp"
 #include "lumora/build_settings.hpp"
 #include "page/page_texts.hpp"
@@ -44,6 +45,10 @@ int main(int argc, char** argv)
     vinca::Builder builder;
     builder.plugin(std::make_unique<shell::SingleInstance>(
         bring_main_window_forward, std::vector<std::string>(argv, argv + argc)));
+    auto launcher = vinca::opener::Launcher::for_this_platform();
+    if (!launcher)
+        fatal("Lumora桌面客户端启动失败: " + launcher.error().message);
+    builder.plugin(std::make_unique<vinca::opener::OpenerPlugin>(std::move(launcher).value()));
     builder.setup([state = SetupState{std::move(style_delivery_script), page::lock_js()}](
                       vinca::App& app) { return open_main_window(app, state); });
 #ifdef LUMORA_TEST_CERT

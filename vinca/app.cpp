@@ -293,11 +293,12 @@ void App::release()
     }
     for (auto plugin = m_plugins.rbegin(); plugin != m_plugins.rend(); ++plugin)
         (*plugin)->on_exit(*this);
-    m_plugins.clear();
     for (auto resource = m_resources.rbegin(); resource != m_resources.rend(); ++resource)
         (*resource)();
     m_resources.clear();
+    // Tasks on the runtime may still use the plug-ins that queued them.
     m_runtime.shutdown();
+    m_plugins.clear();
 }
 
 void WebviewWindow::unminimize() const

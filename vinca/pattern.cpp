@@ -5,30 +5,32 @@
 namespace vinca {
 namespace {
 
-// Code points of UTF-8 text. A byte that does not begin a valid sequence
-// becomes a value above the Unicode range: it matches the same byte, "?",
-// "*" or a negated set, and no character.
+// The code points of UTF-8 text. A byte that does not begin a valid sequence
+// becomes a value above the Unicode range of its own, so it is matched by
+// "?", "*" and negated sets but never by a literal or a range.
 std::u32string code_points(std::string_view text)
 {
     std::u32string points;
+    points.reserve(text.size());
     size_t i = 0;
     while (i < text.size()) {
-        auto byte = static_cast<unsigned char>(text[i]);
-        size_t length = byte < 0x80 ? 1 : (byte >> 5) == 0x6 ? 2 : (byte >> 4) == 0xe ? 3 : (byte >> 3) == 0x1e ? 4 : 0;
-        char32_t point = length == 1 ? byte : length == 2 ? byte & 0x1f : length == 3 ? byte & 0x0f : byte & 0x07;
+        auto lead = static_cast<unsigned char>(text[i]);
+        size_t length = lead < 0x80 ? 1 : (lead >> 5) == 0x6 ? 2 : (lead >> 4) == 0xe ? 3 : (lead >> 3) == 0x1e ? 4 : 0;
+        char32_t point = length == 1 ? lead : length == 2 ? lead & 0x1f : length == 3 ? lead & 0x0f : lead & 0x07;
         bool valid = length != 0 && i + length <= text.size();
         for (size_t k = 1; valid && k < length; ++k) {
             auto next = static_cast<unsigned char>(text[i + k]);
             valid = (next & 0xc0) == 0x80;
             point = point << 6 | (next & 0x3f);
         }
+        // Overlong forms, surrogates and values past U+10FFFF are not characters.
         constexpr char32_t smallest[] = {0, 0, 0x80, 0x800, 0x10000};
         valid = valid && point >= smallest[length] && point <= 0x10ffff && (point < 0xd800 || point > 0xdfff);
         if (valid) {
             points.push_back(point);
             i += length;
         } else {
-            points.push_back(0x110000 + byte);
+            points.push_back(0x110000 + lead);
             i += 1;
         }
     }
@@ -56,7 +58,6 @@ Result<Pattern> Pattern::compile(std::string_view text)
         } else if (c == U'?') {
             pattern.m_tokens.push_back({Token::Kind::AnyOne});
         } else if (c == U'[') {
-            size_t start = i;
             Token set{Token::Kind::Set};
             size_t k = i + 1;
             if (k < points.size() && points[k] == U'!') {
@@ -78,15 +79,13 @@ Result<Pattern> Pattern::compile(std::string_view text)
                 }
             }
             if (k >= points.size())
-                return syntax_error(start, "unterminated character set");
+                return syntax_error(i, "unterminated character set");
             pattern.m_tokens.push_back(std::move(set));
             i = k;
         } else {
             pattern.m_tokens.push_back({Token::Kind::Literal, c});
         }
     }
-    pattern.m_literal = std::all_of(pattern.m_tokens.begin(), pattern.m_tokens.end(),
-        [](const Token& token) { return token.kind == Token::Kind::Literal; });
     return pattern;
 }
 
@@ -98,9 +97,8 @@ bool Pattern::matches_one(const Token& token, char32_t c)
     case Token::Kind::AnyOne:
         return true;
     case Token::Kind::Set: {
-        bool in_set = false;
-        for (const auto& [low, high] : token.ranges)
-            in_set = in_set || (c >= low && c <= high);
+        bool in_set = std::any_of(token.ranges.begin(), token.ranges.end(),
+            [c](const auto& range) { return c >= range.first && c <= range.second; });
         return in_set != token.negated;
     }
     case Token::Kind::AnyRun:
@@ -109,32 +107,49 @@ bool Pattern::matches_one(const Token& token, char32_t c)
     return false;
 }
 
-bool Pattern::matches(std::string_view text) const
+bool Pattern::matches(std::string_view text, LeadingDot leading_dot) const
 {
-    if (m_literal)
-        return text == m_text;
-    std::u32string points = code_points(text);
-    // Greedy matching that returns to the last star on a mismatch: linear in
-    // practice, never exponential.
-    size_t t = 0, p = 0;
-    size_t star = std::string::npos, star_text = 0;
-    while (t < points.size()) {
-        if (p < m_tokens.size() && m_tokens[p].kind == Token::Kind::AnyRun) {
-            star = p++;
-            star_text = t;
-        } else if (p < m_tokens.size() && matches_one(m_tokens[p], points[t])) {
-            ++p;
-            ++t;
-        } else if (star != std::string::npos) {
-            p = star + 1;
-            t = ++star_text;
-        } else {
-            return false;
+    // Every way the pattern can have matched the text read so far, kept as the
+    // set of token positions reached: one pass over the text, no backtracking.
+    const size_t end = m_tokens.size();
+    std::vector<char> reached(end + 1, 0);
+    std::vector<char> next(end + 1, 0);
+    auto pass_stars = [this, end](std::vector<char>& positions) {
+        for (size_t p = 0; p < end; ++p) {
+            if (positions[p] && m_tokens[p].kind == Token::Kind::AnyRun)
+                positions[p + 1] = 1;
         }
+    };
+    reached[0] = 1;
+    pass_stars(reached);
+
+    bool component_start = true;
+    for (char32_t c : code_points(text)) {
+        bool hidden_dot = leading_dot == LeadingDot::Literal && component_start && c == U'.';
+        std::fill(next.begin(), next.end(), 0);
+        bool alive = false;
+        for (size_t p = 0; p < end; ++p) {
+            if (!reached[p])
+                continue;
+            const Token& token = m_tokens[p];
+            bool wildcard = token.kind != Token::Kind::Literal;
+            if (hidden_dot && wildcard)
+                continue;
+            if (token.kind == Token::Kind::AnyRun) {
+                next[p] = 1;
+                alive = true;
+            } else if (matches_one(token, c)) {
+                next[p + 1] = 1;
+                alive = true;
+            }
+        }
+        if (!alive)
+            return false;
+        pass_stars(next);
+        reached.swap(next);
+        component_start = c == U'/';
     }
-    while (p < m_tokens.size() && m_tokens[p].kind == Token::Kind::AnyRun)
-        ++p;
-    return p == m_tokens.size();
+    return reached[end];
 }
 
 } // namespace vinca

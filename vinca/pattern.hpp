@@ -1,27 +1,37 @@
 #pragma once
 
-#include <cstdint>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "vinca/result.hpp"
 
 namespace vinca {
 
+// Whether a wildcard may match the "." that begins a path component (the
+// first character, or one right after a "/"). File-system scopes keep hidden
+// files out of reach unless a pattern names the dot itself.
+enum class LeadingDot { Any, Literal };
+
 // A shell-style wildcard pattern matched against a whole text, case-sensitive:
 // "*" matches any run of characters ("/" included), "?" one character, and
 // "[...]" one character of a set of characters and ranges ("a-z"), or of
 // everything else when the set begins with "!". A "]" right after the opening
 // bracket (or after "!") and a "-" at either end of a set stand for
-// themselves. Characters are Unicode code points.
+// themselves; "[*]" and "[?]" match a literal star and question mark. Every
+// other character, "\" included, stands for itself. Characters are Unicode
+// code points.
 class Pattern {
 public:
     // Fails with "Pattern syntax error near position N: reason", N being the
-    // code-point position of the fault.
+    // zero-based code-point position of the fault.
     static Result<Pattern> compile(std::string_view text);
 
-    bool matches(std::string_view text) const;
+    // Runs in time proportional to the text's length times the pattern's,
+    // however many stars the pattern has.
+    bool matches(std::string_view text, LeadingDot leading_dot = LeadingDot::Any) const;
+
     const std::string& text() const { return m_text; }
 
 private:
@@ -37,7 +47,6 @@ private:
 
     std::string m_text;
     std::vector<Token> m_tokens;
-    bool m_literal = true; // no wildcard: the text must equal the pattern
 };
 
 } // namespace vinca

@@ -43,7 +43,9 @@ public:
     // The commands pages may call, once the permission check admits them.
     virtual const CommandTable& commands() const;
 
-    // Called once on the main thread after the event loop has ended.
+    // Called once on the main thread after the event loop has ended. A plug-in
+    // lets go of the runtime tasks it started here: the runtime waits for them
+    // before the plug-ins are destroyed.
     virtual void on_exit(App&) { }
 };
 

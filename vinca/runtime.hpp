@@ -10,8 +10,8 @@
 namespace vinca {
 
 // The framework's asynchronous runtime: a small pool of worker threads for
-// short background tasks, plus dedicated threads for long-lived ones such as
-// socket listeners. Tasks never touch GTK or WebKit objects; window work goes
+// short background tasks, threads for blocking work, and dedicated threads for
+// long-lived tasks such as socket listeners. Tasks never touch GTK or WebKit objects; window work goes
 // back to the main thread through the application's queue.
 class Runtime {
 public:
@@ -24,6 +24,11 @@ public:
     // Queues a short task on the pool.
     void spawn(std::function<void()> task);
 
+    // Queues a task that blocks, waiting on a child process or a remote
+    // answer, on threads of its own, so that it never holds up the short
+    // tasks. Threads are added while every one of them is busy, up to a limit.
+    void spawn_blocking(std::function<void()> task);
+
     // Runs a long-lived task on a thread of its own. The task must return once
     // whatever it waits on is closed, which its owner does before shutdown.
     void spawn_dedicated(std::function<void()> task);
@@ -33,12 +38,17 @@ public:
 
 private:
     void work();
+    void work_blocking();
 
     std::mutex m_mutex;
     std::condition_variable m_wake;
     std::deque<std::function<void()>> m_queue;
     bool m_stopping = false;
     std::vector<std::thread> m_workers;
+    std::condition_variable m_blocking_wake;
+    std::deque<std::function<void()>> m_blocking_queue;
+    size_t m_blocking_idle = 0;
+    std::vector<std::thread> m_blocking;
     std::vector<std::thread> m_dedicated;
 };
 

@@ -127,19 +127,36 @@ class BridgeOnTheSiteTest(ClientTestCase):
         self.assertTrue(report["violations"][0].startswith("ipc://localhost/"), report["violations"])
         self.assertEqual(report["snapshots"], [{"warnings": 1, "violations": 1}] * 2)
 
-    def test_the_lock_scripts_foreign_links_reach_the_native_side_and_are_refused(self):
+    def test_links_and_pop_ups_from_the_site_are_refused_and_open_nothing(self):
         client = self.open_page("/bridge/link.html")
         ready = self.site.wait_for_report("link-ready")
         window = client.main_window()
         x, y, _, _ = geometry(self.display, window)
-        self.display.run("xdotool", "mousemove", str(x + int(ready["x"])), str(y + int(ready["y"])), "click", "1",
-                         check=True)
+        refused_text = "Command plugin:opener|open_url not allowed by ACL"
 
-        refused = self.site.wait_for_report("link-refused")
+        # The payment cashier through window.open: the site gets its stub, the opener a refusal.
+        self.assertTrue(ready["cashierStub"])
+        cashier = self.site.wait_for_report("link-refused", where=lambda r: r["url"].endswith("/pay"))
+        self.assertEqual(cashier["error"], refused_text)
+
+        # A foreign link, taken over by the lock script.
+        self.display.run("xdotool", "mousemove", str(x + int(ready["foreign"]["x"])),
+                         str(y + int(ready["foreign"]["y"])), "click", "1", check=True)
+        refused = self.site.wait_for_report("link-refused", where=lambda r: r["url"].endswith("/elsewhere"))
         self.assertEqual(refused["url"], "https://127.0.0.2:9/elsewhere")
-        self.assertEqual(refused["error"], "Command plugin:opener|open_url not allowed by ACL")
+        self.assertEqual(refused["error"], refused_text)
         self.assertEqual(refused["href"], SITE_URL + "/bridge/link.html", "the window stays on the site")
+
+        # A link of the site aimed at a new window, taken over by the opener's click script.
+        self.display.run("xdotool", "mousemove", str(x + int(ready["sameBlank"]["x"])),
+                         str(y + int(ready["sameBlank"]["y"])), "click", "1", check=True)
+        rejection = self.site.wait_for_report("rejection")
+        self.assertEqual(rejection["reason"], refused_text)
+        self.assertEqual(rejection["href"], SITE_URL + "/bridge/link.html")
+
         self.assertEqual(self.site.reports("link-opened"), [])
+        self.assertEqual(client.windows(), [window], "no other window opened")
+        self.assertNotIn("/bridge/link.html?new-window", self.site.requested())
 
 
 if __name__ == "__main__":

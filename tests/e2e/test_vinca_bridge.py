@@ -15,14 +15,18 @@ HOST_SCRIPTS = pathlib.Path(__file__).resolve().parent.parent / "host" / "script
 
 class VincaBridgeTest(ClientTestCase):
 
-    def start_host(self, script, label="main", extra=()):
-        """The test host on its local start page, with one of the host scripts."""
+    def host_script(self, script):
+        """One of the host scripts, with what it needs to report ahead of it."""
         page_script = pathlib.Path(tempfile.mkdtemp(prefix="vinca-script-")) / script
         page_script.write_text(f"var REPORT_URL = {json.dumps(SITE_URL + '/report')};\n"
                                + (HOST_SCRIPTS / "report.js").read_text()
                                + (HOST_SCRIPTS / script).read_text())
+        return page_script
+
+    def start_host(self, script, label="main", extra=()):
+        """The test host on its local start page, with one of the host scripts."""
         return self.start_client("vinca_test_host", args=[
-            "--label", label, "--app", "/index.html", "--script", str(page_script),
+            "--label", label, "--app", "/index.html", "--script", str(self.host_script(script)),
             "--trust", "127.0.0.1", TEST_CERT, *extra])
 
     def test_local_pages_of_window_main_are_admitted(self):
@@ -96,6 +100,33 @@ class VincaBridgeTest(ClientTestCase):
             {"json": {}},
             {"json": {"paths": ["/tmp/one"]}},
         ], "open_path is not granted and never reaches the plug-in")
+
+    def test_the_opener_launches_admitted_addresses_and_reports_the_launcher(self):
+        launcher = pathlib.Path(__file__).resolve().parent.parent / "system" / "recording_launcher.sh"
+        for exit_code in (0, 1):
+            with self.subTest(exit_code=exit_code):
+                self.site.clear_reports()
+                records = pathlib.Path(tempfile.mkdtemp(prefix="opener-records-"))
+                host = self.start_client("vinca_test_host", args=[
+                    "--label", "main", "--app", "/index.html", "--script", str(self.host_script("opener_launch.js")),
+                    "--trust", "127.0.0.1", TEST_CERT, "--opener-launcher", str(launcher)],
+                    extra_env={"OPENER_RECORD_DIR": str(records), "OPENER_EXIT_CODE": str(exit_code)})
+                results = self.site.wait_for_report("opener-launch")["results"]
+                host.stop()
+
+                address = "https://127.0.0.2:9/launch?a=1&b=%20"
+                launched = [p.read_bytes().split(b"\0")[:-1] for p in records.glob("*.args")]
+                self.assertEqual(launched, [[str(launcher).encode(), address.encode()]],
+                                 "one launch, the address exactly as sent, nothing else")
+                expected = ({"ok": True, "value": "(undefined)"} if exit_code == 0 else
+                            {"ok": False, "value": f'Launcher "{launcher}" "{address}" failed with exit status 1'})
+                self.assertEqual(results["https"], expected)
+                self.assertEqual(results["ftp"], {"ok": False, "value": "Not allowed to open url ftp://127.0.0.2/file"})
+                self.assertEqual(results["capitals"], {"ok": False, "value": "Not allowed to open url HTTPS://127.0.0.2:9/"})
+                self.assertEqual(results["named"],
+                                 {"ok": False, "value": "Not allowed to open url https://127.0.0.2:9/ with firefox"})
+                self.assertRegex(results["missing"]["value"], r"^invalid args `url` for command `open_url`: ")
+                self.assertRegex(results["mistyped"]["value"], r"^invalid args `url` for command `open_url`: ")
 
     def test_native_events_reach_only_registered_listeners(self):
         self.start_host("events.js")

@@ -5,8 +5,10 @@
 //
 //   vinca_test_host --label L (--app PATH | --external URL)
 //                   [--script FILE]... [--trust HOST PEM] [--print-events]
-//                   [--csp POLICY] [--recording-opener]
+//                   [--csp POLICY] [--recording-opener] [--opener-launcher PROGRAM]
 //
+// --opener-launcher registers the real opener with PROGRAM in place of the
+// desktop's launchers.
 // --print-events writes every framework event to standard output, one JSON
 // object per line.
 
@@ -17,6 +19,7 @@
 #include <string>
 #include <vector>
 
+#include "bridge/opener/opener_plugin.hpp"
 #include "config/app_context.hpp"
 #include "tests/host/test_plugins.hpp"
 #include "vinca/app.hpp"
@@ -27,7 +30,7 @@ int usage()
 {
     std::fprintf(stderr,
         "usage: vinca_test_host --label L (--app PATH | --external URL) [--script FILE]... "
-        "[--trust HOST PEM] [--print-events] [--csp POLICY] [--recording-opener]\n");
+        "[--trust HOST PEM] [--print-events] [--csp POLICY] [--recording-opener] [--opener-launcher PROGRAM]\n");
     return 2;
 }
 
@@ -63,6 +66,10 @@ int main(int argc, char** argv)
             policy = args[++i];
         } else if (args[i] == "--recording-opener") {
             builder.plugin(vinca::testing::make_recording_opener());
+        } else if (args[i] == "--opener-launcher" && has_value) {
+            builder.plugin(std::make_unique<vinca::opener::OpenerPlugin>(
+                vinca::opener::Launcher::free_desktop(args[i + 1], args[i + 1])));
+            ++i;
         } else if (args[i] == "--trust" && i + 2 < args.size()) {
             builder.trust_certificate({args[i + 1], args[i + 2]});
             i += 2;
