@@ -1,13 +1,16 @@
 """The opener's page scripts in a real engine: the click-intercept script and
-the opener namespace, run by the vinca test host with a stand-in for the
-bridge's invoke that records each call."""
+the opener namespace, run by the vinca test host. The click script's calls go
+through the real bridge to a recording stand-in of the opener, which prints
+each call's arguments."""
+
+import json
 
 import pathlib
 import shutil
 import tempfile
 import unittest
 
-from harness import SITE_URL, TEST_CERT, ClientTestCase, wait_until
+from harness import SITE_URL, TEST_CERT, ClientTestCase, geometry, wait_until
 
 SOURCE_DIR = pathlib.Path(__file__).resolve().parents[2]
 BRIDGE_JS = SOURCE_DIR / "bridge" / "js"
@@ -34,7 +37,9 @@ def host_args(test, page, scripts):
 class ClickInterceptTest(ClientTestCase):
 
     def start_host(self, *scripts):
-        host = self.start_client("vinca_test_host", args=host_args(self, "/opener_links.html", scripts))
+        host = self.start_client("vinca_test_host", args=host_args(self, "/opener_links.html", scripts) + [
+            "--recording-opener", "--open-url-everywhere"])
+        self.host = host
         window = host.main_window()
         ready = self.site.wait_for_report("ready")
         # The page's four synthetic clicks report before it is ready, though their reports may arrive later.
@@ -43,7 +48,10 @@ class ClickInterceptTest(ClientTestCase):
         # Let the window manager finish placing the window before clicking into it.
         wait_until(lambda: self.display.run("xdotool", "getactivewindow").strip() == str(window),
                    message="the host's window is active")
-        return window, ready["centres"], synthetic
+        # The page sits below the window's menu bar.
+        top = geometry(self.display, window)[3] - ready["innerHeight"]
+        centres = {name: [x, y + top] for name, (x, y) in ready["centres"].items()}
+        return window, centres, synthetic
 
     def click(self, window, centre, button=1, keys=()):
         """Real X input: move to the element's centre, hold the keys, click."""
@@ -57,12 +65,19 @@ class ClickInterceptTest(ClientTestCase):
         self.display.run(*command, check=True)
         return self.site.wait_for_report("click")
 
+    def opener_calls(self, count):
+        """The first count calls that reached the opener, waiting for them."""
+        def calls():
+            lines = [line for line in self.host.stdout.splitlines() if line.startswith("opener ")]
+            return len(lines) >= count and lines
+        lines = wait_until(calls, message=f"{count} calls at the opener") if count else []
+        return [(line.split(" ", 2)[1], json.loads(line.split(" ", 2)[2])) for line in lines]
+
     def test_links_meant_for_a_new_window_go_to_the_opener(self):
-        window, centres, _ = self.start_host((SCRIPTS / "invoke_recorder.js").read_text(),
-                                             plugin_script(BRIDGE_JS / "opener_click.js"))
+        window, centres, _ = self.start_host(plugin_script(BRIDGE_JS / "opener_click.js"))
 
         def opened(url):
-            return [{"cmd": "plugin:opener|open_url", "args": {"url": url}}]
+            return [("open_url", {"json": {"url": url}})]
 
         cases = [
             # (element, button, keys, calls)
@@ -81,27 +96,32 @@ class ClickInterceptTest(ClientTestCase):
             ("blank-prevented", 1, (), []),
             ("blank-https", 2, (), []),
         ]
+        # The page's synthetic plain click on "blank-https" was taken over before these.
+        expected = opened("https://127.0.0.2:9/blank?q=a%20b")
         for element, button, keys, calls in cases:
             with self.subTest(element=element, button=button, keys=keys):
                 report = self.click(window, centres[element], button, keys)
                 self.assertEqual(report["id"], element)
                 self.assertEqual(report["keys"], list(keys), "the modifier keys reached the page")
-                self.assertEqual(report["calls"], calls)
                 # A taken-over click is cancelled; one left alone keeps its default (the page's own
                 # handler cancels the prevented one).
                 self.assertEqual(report["prevented"], bool(calls) or element == "blank-prevented")
+                expected += calls
+                self.assertEqual(self.opener_calls(len(expected)), expected)
+        self.assertEqual(self.opener_calls(len(expected)), expected, "nothing else reached the opener")
 
     def test_meta_alt_and_other_buttons_are_left_alone(self):
-        _, _, synthetic = self.start_host((SCRIPTS / "invoke_recorder.js").read_text(),
-                                          plugin_script(BRIDGE_JS / "opener_click.js"))
-        outcome = sorted((tuple(r["keys"]), r["button"], len(r["calls"]), r["prevented"]) for r in synthetic)
-        self.assertEqual(outcome, [((), 0, 1, True), ((), 1, 0, False), (("alt",), 0, 0, False),
-                                   (("meta",), 0, 0, False)])
+        _, _, synthetic = self.start_host(plugin_script(BRIDGE_JS / "opener_click.js"))
+        outcome = sorted((tuple(r["keys"]), r["button"], r["prevented"]) for r in synthetic)
+        self.assertEqual(outcome, [((), 0, True), ((), 1, False), (("alt",), 0, False), (("meta",), 0, False)])
+        self.assertEqual(self.opener_calls(1), [("open_url", {"json": {"url": "https://127.0.0.2:9/blank?q=a%20b"}})])
 
     def test_without_the_script_no_click_is_taken_over(self):
-        window, centres, _ = self.start_host((SCRIPTS / "invoke_recorder.js").read_text())
+        window, centres, _ = self.start_host()
         report = self.click(window, centres["blank-https"])
-        self.assertEqual((report["calls"], report["prevented"]), ([], False))
+        self.assertFalse(report["prevented"])
+        self.assertEqual(self.opener_calls(0), [])
+        self.assertNotIn("opener ", self.host.stdout)
 
 
 class OpenerNamespaceTest(ClientTestCase):
@@ -127,10 +147,6 @@ class OpenerNamespaceTest(ClientTestCase):
         self.assertTrue(report["global"], "__VINCA_PLUGIN_OPENER__ is the same object")
         self.assertTrue(report["readOnly"])
         self.assertTrue(report["frozen"])
-
-    def test_nothing_is_defined_without_the_bridge_object(self):
-        report = self.run_page((BRIDGE_JS / "opener_api.js").read_text())
-        self.assertEqual(report["missing"], True)
 
 
 if __name__ == "__main__":

@@ -6,6 +6,11 @@
 //   vinca_test_host --label L (--app PATH | --external URL)
 //                   [--script FILE]... [--trust HOST PEM] [--print-events]
 //                   [--csp POLICY] [--recording-opener] [--opener-launcher PROGRAM]
+//                   [--open-url-everywhere]
+//
+// --recording-opener stands in for the opener: it prints each call's
+// arguments on standard output. --open-url-everywhere admits its open_url
+// from every page of window "main", the stand-in site's included.
 //
 // --opener-launcher registers the real opener with PROGRAM in place of the
 // desktop's launchers.
@@ -30,7 +35,8 @@ int usage()
 {
     std::fprintf(stderr,
         "usage: vinca_test_host --label L (--app PATH | --external URL) [--script FILE]... "
-        "[--trust HOST PEM] [--print-events] [--csp POLICY] [--recording-opener] [--opener-launcher PROGRAM]\n");
+        "[--trust HOST PEM] [--print-events] [--csp POLICY] [--recording-opener] [--opener-launcher PROGRAM] "
+        "[--open-url-everywhere]\n");
     return 2;
 }
 
@@ -43,6 +49,7 @@ int main(int argc, char** argv)
     bool print_events = false;
     builder.plugin(vinca::testing::make_test_plugin());
     std::optional<std::string> policy;
+    bool open_url_everywhere = false;
     std::vector<std::string> args(argv + 1, argv + argc);
     for (size_t i = 0; i < args.size(); ++i) {
         bool has_value = i + 1 < args.size();
@@ -66,6 +73,8 @@ int main(int argc, char** argv)
             policy = args[++i];
         } else if (args[i] == "--recording-opener") {
             builder.plugin(vinca::testing::make_recording_opener());
+        } else if (args[i] == "--open-url-everywhere") {
+            open_url_everywhere = true;
         } else if (args[i] == "--opener-launcher" && has_value) {
             builder.plugin(std::make_unique<vinca::opener::OpenerPlugin>(
                 vinca::opener::Launcher::free_desktop(args[i + 1], args[i + 1])));
@@ -85,6 +94,8 @@ int main(int argc, char** argv)
     }
     context.value().config.security.content_security_policy = policy;
     vinca::testing::grant_test_commands(context.value().permissions);
+    if (open_url_everywhere)
+        vinca::testing::grant_open_url_everywhere(context.value().permissions);
     builder.setup([spec, print_events](vinca::App& app) -> vinca::Result<void> {
         if (print_events) {
             app.on_event([](const vinca::Event& event) {

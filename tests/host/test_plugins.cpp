@@ -140,4 +140,10 @@ void grant_test_commands(PermissionSet& permissions)
     }
 }
 
+void grant_open_url_everywhere(PermissionSet& permissions)
+{
+    permissions.allowed_commands["plugin:opener|open_url"].push_back(
+        {Pattern::compile("*").value(), {Pattern::compile("main").value()}, {}, std::nullopt});
+}
+
 } // namespace vinca::testing

@@ -24,4 +24,8 @@ std::unique_ptr<Plugin> make_recording_opener();
 // as the client's own set grants the core commands.
 void grant_test_commands(PermissionSet& permissions);
 
+// Admits "plugin:opener|open_url" from every page of window "main", remote
+// ones included, so that a page of the stand-in site reaches the plug-in.
+void grant_open_url_everywhere(PermissionSet& permissions);
+
 } // namespace vinca::testing
