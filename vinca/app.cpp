@@ -108,24 +108,25 @@ Result<void> App::install_default_menu()
     return {};
 }
 
-Result<WebviewWindow> App::create_window(WindowSpec spec)
+Result<WebviewWindow> App::create_window(WindowOptions window_options)
 {
-    if (m_windows.contains(spec.label))
-        return Error{"a window labelled \"" + spec.label + "\" already exists"};
-    if (spec.url.kind == WebviewUrl::Kind::App)
-        spec.url = WebviewUrl::external(std::string(local_scheme_base) + spec.url.address);
-    if (spec.icon.rgba.empty())
-        spec.icon = m_context.default_window_icon;
-    auto scripts = m_bridge_scripts->for_webview(spec.label, spec.label, std::move(spec.init_scripts));
+    if (m_windows.contains(window_options.label))
+        return Error{"a window labelled \"" + window_options.label + "\" already exists"};
+    if (window_options.url.kind == WebviewUrl::Kind::App)
+        window_options.url = WebviewUrl::external(std::string(local_scheme_base) + window_options.url.address);
+    if (window_options.icon.rgba.empty())
+        window_options.icon = m_context.default_window_icon;
+    auto scripts = m_bridge_scripts->for_webview(
+        window_options.label, window_options.label, std::move(window_options.init_scripts));
     if (!scripts)
         return scripts.error();
-    spec.init_scripts = std::move(scripts).value();
+    window_options.init_scripts = std::move(scripts).value();
 
-    auto native = m_platform->create_window(spec);
+    auto native = m_platform->create_window(window_options);
     if (!native)
         return native.error();
 
-    std::string label = spec.label;
+    std::string label = window_options.label;
     connect_window(*native.value(), label);
     m_windows.emplace(label, std::move(native.value()));
     {

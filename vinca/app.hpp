@@ -19,7 +19,7 @@
 #include "vinca/runtime.hpp"
 #include "vinca/script_list.hpp"
 #include "vinca/webview_window.hpp"
-#include "vinca/window_spec.hpp"
+#include "vinca/window_options.hpp"
 
 namespace vinca {
 
@@ -57,8 +57,8 @@ public:
     Runtime& runtime() { return m_runtime; }
 
     // Creates a window with its web view. The framework's scripts run ahead of
-    // the spec's own. Main thread only.
-    Result<WebviewWindow> create_window(WindowSpec spec);
+    // the window_options's own. Main thread only.
+    Result<WebviewWindow> create_window(WindowOptions window_options);
 
     // A plug-in by the name pages call it by; null when there is none.
     Plugin* plugin(std::string_view name) const;

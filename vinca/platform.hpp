@@ -11,7 +11,7 @@
 #include "vinca/host_answers.hpp"
 #include "vinca/menu.hpp"
 #include "vinca/result.hpp"
-#include "vinca/window_spec.hpp"
+#include "vinca/window_options.hpp"
 
 namespace vinca {
 
@@ -131,7 +131,7 @@ public:
     virtual void hide_other_applications() = 0;
 
     // Needs the web engine started.
-    virtual Result<std::unique_ptr<NativeWindow>> create_window(const WindowSpec& spec) = 0;
+    virtual Result<std::unique_ptr<NativeWindow>> create_window(const WindowOptions& window_options) = 0;
 
     // Runs the event loop: calls on_ready once the loop runs, returns after quit().
     virtual void run(std::function<void()> on_ready) = 0;

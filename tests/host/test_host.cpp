@@ -44,7 +44,7 @@ int usage()
 
 int main(int argc, char** argv)
 {
-    vinca::WindowSpec spec{.label = "main", .title = "vinca test host", .inner_size = {800, 600}};
+    vinca::WindowOptions window_options{.label = "main", .title = "vinca test host", .inner_size = {800, 600}};
     vinca::Builder builder;
     bool print_events = false;
     builder.plugin(vinca::testing::make_test_plugin());
@@ -54,18 +54,18 @@ int main(int argc, char** argv)
     for (size_t i = 0; i < args.size(); ++i) {
         bool has_value = i + 1 < args.size();
         if (args[i] == "--label" && has_value) {
-            spec.label = args[++i];
+            window_options.label = args[++i];
         } else if (args[i] == "--app" && has_value) {
-            spec.url = vinca::WebviewUrl::app(args[++i]);
+            window_options.url = vinca::WebviewUrl::app(args[++i]);
         } else if (args[i] == "--external" && has_value) {
-            spec.url = vinca::WebviewUrl::external(args[++i]);
+            window_options.url = vinca::WebviewUrl::external(args[++i]);
         } else if (args[i] == "--script" && has_value) {
             std::ifstream file(args[++i]);
             if (!file) {
                 std::fprintf(stderr, "vinca_test_host: cannot read %s\n", args[i].c_str());
                 return 2;
             }
-            spec.init_scripts.push_back(
+            window_options.init_scripts.push_back(
                 {std::string(std::istreambuf_iterator<char>(file), {}), vinca::FrameScope::MainFrameOnly});
         } else if (args[i] == "--print-events") {
             print_events = true;
@@ -96,7 +96,7 @@ int main(int argc, char** argv)
     vinca::testing::grant_test_commands(context.value().permissions);
     if (open_url_everywhere)
         vinca::testing::grant_open_url_everywhere(context.value().permissions);
-    builder.setup([spec, print_events](vinca::App& app) -> vinca::Result<void> {
+    builder.setup([window_options, print_events](vinca::App& app) -> vinca::Result<void> {
         if (print_events) {
             app.on_event([](const vinca::Event& event) {
                 nlohmann::json line
@@ -105,7 +105,7 @@ int main(int argc, char** argv)
                 std::fflush(stdout);
             });
         }
-        if (auto window = app.create_window(spec); !window)
+        if (auto window = app.create_window(window_options); !window)
             return window.error();
         return {};
     });

@@ -67,9 +67,10 @@ struct FakePlatform final : vinca::Platform {
         log.push_back("show_about " + about.name.value_or("") + " " + about.version.value_or(""));
     }
     void hide_other_applications() override { log.push_back("hide_other_applications"); }
-    vinca::Result<std::unique_ptr<vinca::NativeWindow>> create_window(const vinca::WindowSpec& spec) override
+    vinca::Result<std::unique_ptr<vinca::NativeWindow>> create_window(
+        const vinca::WindowOptions& window_options) override
     {
-        log.push_back("create_window " + spec.label);
+        log.push_back("create_window " + window_options.label);
         auto window = std::make_unique<FakeWindow>(log);
         windows.push_back(window.get());
         return std::unique_ptr<vinca::NativeWindow>(std::move(window));

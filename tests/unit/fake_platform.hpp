@@ -17,7 +17,7 @@ struct FakeRecord {
         SchemeHandler handler; // valid while the application runs
     };
     std::map<std::string, Scheme> schemes;
-    std::vector<WindowSpec> windows;
+    std::vector<WindowOptions> windows;
     std::map<std::string, std::vector<std::string>> evaluated; // scripts run, by window label
     std::map<std::string, NativeWindow*> native; // valid while the application runs
 };
@@ -67,11 +67,11 @@ public:
 
     std::string_view engine_shim_script() const override { return "/* engine shim */"; }
 
-    Result<std::unique_ptr<NativeWindow>> create_window(const WindowSpec& spec) override
+    Result<std::unique_ptr<NativeWindow>> create_window(const WindowOptions& window_options) override
     {
-        auto window = std::make_unique<FakeWindow>(m_record, spec.label);
-        m_record->windows.push_back(spec);
-        m_record->native[spec.label] = window.get();
+        auto window = std::make_unique<FakeWindow>(m_record, window_options.label);
+        m_record->windows.push_back(window_options);
+        m_record->native[window_options.label] = window.get();
         return std::unique_ptr<NativeWindow>(std::move(window));
     }
 

@@ -259,13 +259,13 @@ void GtkPlatform::show_about(const AboutMetadata& about)
 // the item has nothing to do here.
 void GtkPlatform::hide_other_applications() { }
 
-Result<std::unique_ptr<NativeWindow>> GtkPlatform::create_window(const WindowSpec& spec)
+Result<std::unique_ptr<NativeWindow>> GtkPlatform::create_window(const WindowOptions& window_options)
 {
     if (!m_web_context)
         return Error{"the web engine has not been started"};
     if (!m_application_menu)
         return Error{"no application menu is installed"};
-    auto window = GtkNativeWindow::create(m_web_context, spec, m_application_menu);
+    auto window = GtkNativeWindow::create(m_web_context, window_options, m_application_menu);
     if (!window)
         return window.error();
     return std::unique_ptr<NativeWindow>(std::move(window).value());

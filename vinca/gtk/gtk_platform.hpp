@@ -28,7 +28,7 @@ public:
     Result<void> set_application_menu(Menu menu) override;
     void show_about(const AboutMetadata& about) override;
     void hide_other_applications() override;
-    Result<std::unique_ptr<NativeWindow>> create_window(const WindowSpec& spec) override;
+    Result<std::unique_ptr<NativeWindow>> create_window(const WindowOptions& window_options) override;
     void run(std::function<void()> on_ready) override;
     void quit() override;
     void post_to_main(std::function<void()> work) override;

@@ -60,12 +60,12 @@ void center_on_primary_monitor(GtkWindow* window, LogicalSize size)
 } // namespace
 
 Result<std::unique_ptr<GtkNativeWindow>> GtkNativeWindow::create(
-    WebKitWebContext* web_context, const WindowSpec& spec, std::shared_ptr<const Menu> menu)
+    WebKitWebContext* web_context, const WindowOptions& window_options, std::shared_ptr<const Menu> menu)
 {
     std::unique_ptr<GtkNativeWindow> self(new GtkNativeWindow);
     GtkNativeWindow* window = self.get();
 
-    WebKitUserContentManager* content_manager = make_content_manager(spec.init_scripts);
+    WebKitUserContentManager* content_manager = make_content_manager(window_options.init_scripts);
     std::string message_signal = "script-message-received::" + std::string(ipc_handler_name);
     g_signal_connect(content_manager, message_signal.c_str(), G_CALLBACK(on_script_message), self.get());
     webkit_user_content_manager_register_script_message_handler(content_manager, std::string(ipc_handler_name).c_str());
@@ -73,7 +73,7 @@ Result<std::unique_ptr<GtkNativeWindow>> GtkNativeWindow::create(
     self->m_webview = WEBKIT_WEB_VIEW(g_object_new(
         WEBKIT_TYPE_WEB_VIEW, "web-context", web_context, "user-content-manager", content_manager, nullptr));
     g_object_unref(content_manager);
-    g_object_set_data_full(G_OBJECT(self->m_webview), label_key, g_strdup(spec.label.c_str()), g_free);
+    g_object_set_data_full(G_OBJECT(self->m_webview), label_key, g_strdup(window_options.label.c_str()), g_free);
     // Camera and microphone need the engine's media streams as well as a granted request.
     webkit_settings_set_enable_media_stream(webkit_web_view_get_settings(self->m_webview), TRUE);
     connect_host_answers(self->m_webview, *self);
@@ -95,25 +95,25 @@ Result<std::unique_ptr<GtkNativeWindow>> GtkNativeWindow::create(
     // The sizes are the web view's: the menu bar comes on top of them.
     int menu_height = 0;
     gtk_widget_get_preferred_height(menu_bar, nullptr, &menu_height);
-    LogicalSize window_size{spec.inner_size.width, spec.inner_size.height + menu_height};
+    LogicalSize window_size{window_options.inner_size.width, window_options.inner_size.height + menu_height};
 
     self->m_window = GTK_WINDOW(gtk_window_new(GTK_WINDOW_TOPLEVEL));
-    gtk_window_set_title(self->m_window, spec.title.c_str());
+    gtk_window_set_title(self->m_window, window_options.title.c_str());
     gtk_window_set_default_size(self->m_window, window_size.width, window_size.height);
-    gtk_window_set_resizable(self->m_window, spec.resizable);
-    set_icon(self->m_window, spec.icon);
-    if (spec.min_inner_size) {
+    gtk_window_set_resizable(self->m_window, window_options.resizable);
+    set_icon(self->m_window, window_options.icon);
+    if (window_options.min_inner_size) {
         gtk_widget_set_size_request(
-            GTK_WIDGET(self->m_webview), spec.min_inner_size->width, spec.min_inner_size->height);
+            GTK_WIDGET(self->m_webview), window_options.min_inner_size->width, window_options.min_inner_size->height);
     }
-    if (spec.center)
+    if (window_options.center)
         center_on_primary_monitor(self->m_window, window_size);
 
     gtk_container_add(GTK_CONTAINER(self->m_window), layout);
     g_signal_connect(self->m_window, "destroy", G_CALLBACK(on_destroy), window);
     g_signal_connect(self->m_window, "window-state-event", G_CALLBACK(on_window_state), window);
     g_signal_connect_after(self->m_window, "key-press-event", G_CALLBACK(on_key_press_after), window);
-    webkit_web_view_load_uri(self->m_webview, spec.url.address.c_str());
+    webkit_web_view_load_uri(self->m_webview, window_options.url.address.c_str());
     gtk_widget_show(GTK_WIDGET(self->m_window));
     gtk_widget_grab_focus(GTK_WIDGET(self->m_webview));
     return self;

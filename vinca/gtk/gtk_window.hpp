@@ -11,16 +11,16 @@
 #include "vinca/gtk/gtk_menu_bar.hpp"
 #include "vinca/platform.hpp"
 #include "vinca/result.hpp"
-#include "vinca/window_spec.hpp"
+#include "vinca/window_options.hpp"
 
 namespace vinca::gtk {
 
 // A top-level GTK window holding the application's menu bar above one WebKit
-// web view. The spec's sizes are those of the web view.
+// web view. The window_options's sizes are those of the web view.
 class GtkNativeWindow final : public NativeWindow {
 public:
     static Result<std::unique_ptr<GtkNativeWindow>> create(
-        WebKitWebContext* web_context, const WindowSpec& spec, std::shared_ptr<const Menu> menu);
+        WebKitWebContext* web_context, const WindowOptions& window_options, std::shared_ptr<const Menu> menu);
     ~GtkNativeWindow() override;
 
     void unminimize() override;

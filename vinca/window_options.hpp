@@ -26,7 +26,7 @@ struct WebviewUrl {
 };
 
 // Everything the backend needs to create one window with one web view.
-struct WindowSpec {
+struct WindowOptions {
     std::string label;
     WebviewUrl url;
     std::string title;
