@@ -164,6 +164,10 @@ class Client:
             "XDG_CONFIG_HOME": str(self.home / ".config"),
             "XDG_RUNTIME_DIR": str(self.home / "runtime"),
             "NO_AT_BRIDGE": "1",
+            # Xvfb renders with Mesa's llvmpipe, whose 512-bit vector code now and
+            # then aborts shader compilation with an LLVM error on the web
+            # process's standard error, which the tests read as the client's.
+            "LP_NATIVE_VECTOR_WIDTH": "128",
         }
         for variable in ("ASAN_OPTIONS", "UBSAN_OPTIONS", "LSAN_OPTIONS", "WEBKIT_DISABLE_COMPOSITING_MODE"):
             if variable in os.environ:
