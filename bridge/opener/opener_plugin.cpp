@@ -72,26 +72,26 @@ CommandHandler blocking_command(std::string_view command, Result<Args> (*read)(c
     };
 }
 
-Result<OpenUrlArgs> read_open_url(const CommandArgs& args)
+// The target under its key ("url" or "path"), then the optional application.
+template <typename Args> Result<Args> read_target_args(const CommandArgs& args, std::string_view target_key)
 {
-    auto url = args.required<std::string>("url");
-    if (!url)
-        return url.error();
+    auto target = args.required<std::string>(target_key);
+    if (!target)
+        return target.error();
     auto with = args.optional<std::string>("with");
     if (!with)
         return with.error();
-    return OpenUrlArgs{std::move(url).value(), std::move(with).value()};
+    return Args{std::move(target).value(), std::move(with).value()};
+}
+
+Result<OpenUrlArgs> read_open_url(const CommandArgs& args)
+{
+    return read_target_args<OpenUrlArgs>(args, "url");
 }
 
 Result<OpenPathArgs> read_open_path(const CommandArgs& args)
 {
-    auto path = args.required<std::string>("path");
-    if (!path)
-        return path.error();
-    auto with = args.optional<std::string>("with");
-    if (!with)
-        return with.error();
-    return OpenPathArgs{std::move(path).value(), std::move(with).value()};
+    return read_target_args<OpenPathArgs>(args, "path");
 }
 
 Result<RevealItemInDirArgs> read_reveal_item_in_dir(const CommandArgs& args)
