@@ -182,6 +182,29 @@ void App::connect_window(NativeWindow& window, const std::string& label)
     };
 }
 
+namespace {
+
+// The editing command of an Edit item; only called for those six items.
+EditingCommand editing_command(PredefinedKind kind)
+{
+    switch (kind) {
+    case PredefinedKind::Undo:
+        return EditingCommand::Undo;
+    case PredefinedKind::Redo:
+        return EditingCommand::Redo;
+    case PredefinedKind::Cut:
+        return EditingCommand::Cut;
+    case PredefinedKind::Paste:
+        return EditingCommand::Paste;
+    case PredefinedKind::SelectAll:
+        return EditingCommand::SelectAll;
+    default:
+        return EditingCommand::Copy;
+    }
+}
+
+} // namespace
+
 // Standard items carry out their system action directly; they raise no menu
 // event for the application.
 void App::activate_menu_item(const PredefinedItem& item, const std::string& label)
@@ -217,22 +240,13 @@ void App::activate_menu_item(const PredefinedItem& item, const std::string& labe
         on_window([](NativeWindow& window) { window.toggle_fullscreen(); });
         break;
     case PredefinedKind::Undo:
-        on_window([](NativeWindow& window) { window.run_editing_command(EditingCommand::Undo); });
-        break;
     case PredefinedKind::Redo:
-        on_window([](NativeWindow& window) { window.run_editing_command(EditingCommand::Redo); });
-        break;
     case PredefinedKind::Cut:
-        on_window([](NativeWindow& window) { window.run_editing_command(EditingCommand::Cut); });
-        break;
     case PredefinedKind::Copy:
-        on_window([](NativeWindow& window) { window.run_editing_command(EditingCommand::Copy); });
-        break;
     case PredefinedKind::Paste:
-        on_window([](NativeWindow& window) { window.run_editing_command(EditingCommand::Paste); });
-        break;
     case PredefinedKind::SelectAll:
-        on_window([](NativeWindow& window) { window.run_editing_command(EditingCommand::SelectAll); });
+        on_window(
+            [command = editing_command(item.kind)](NativeWindow& window) { window.run_editing_command(command); });
         break;
     case PredefinedKind::Services:
     case PredefinedKind::Separator:
