@@ -270,11 +270,13 @@ class InputTest(ClientRunTestCase):
         return self.point((box["left"] + box["right"]) / 2, (box["top"] + box["bottom"]) / 2)
 
     def drag(self, start, end, steps=10):
+        # Paced like a hand: a slow (sanitizer) build must see the press before the moves.
         self.xdotool("mousemove", *start, "mousedown", "1")
+        time.sleep(0.2)
         for step in range(1, steps + 1):
             self.xdotool("mousemove", start[0] + (end[0] - start[0]) * step // steps,
                          start[1] + (end[1] - start[1]) * step // steps)
-            time.sleep(0.02)
+            time.sleep(0.05)
         self.xdotool("mouseup", "1")
 
     def test_zoom_and_developer_tool_shortcuts_are_cancelled(self):
@@ -342,8 +344,19 @@ class InputTest(ClientRunTestCase):
     def test_an_image_cannot_be_dragged(self):
         self.addCleanup(self.xdotool, "key", "Escape")
         start = self.centre("picture")
-        self.drag(start, (start[0] + 200, start[1] + 150))
-        self.assertTrue(self.site.wait_for_report("dragstart")["defaultPrevented"])
+        # Under Xvfb the engine now and then starts no drag from a gesture at all;
+        # the gesture is tried again, and a drag must start in the end.
+        for attempt in range(3):
+            self.site.clear_reports()
+            self.drag(start, (start[0] + 200, start[1] + 150))
+            try:
+                dragstart = self.site.wait_for_report("dragstart", timeout=5)
+                break
+            except TimeoutError:
+                if attempt == 2:
+                    raise
+                self.site.wait_for_report("mouseup")
+        self.assertTrue(dragstart["defaultPrevented"])
         # A drag in progress would take the button release for itself.
         self.assertEqual(self.site.wait_for_report("mouseup")["dragEvents"], 0)
 
