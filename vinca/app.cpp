@@ -75,9 +75,14 @@ Result<void> App::assemble()
         std::string(local_scheme), {}, [this](const SchemeRequest& request, SchemeResponder respond) {
             respond(serve_local_scheme(m_context.assets, m_context.config.security, request));
         });
-    // Secure, so that https pages may call it; cross-origin, so that they may read the answers.
-    m_platform->register_scheme(std::string(ipc_scheme), {.secure = true, .cors_enabled = true},
-        [this](const SchemeRequest& request, SchemeResponder respond) {
+    // Secure, so that https pages may call it; cross-origin, so that they may
+    // read the answers. A body is read only once its call's key matched.
+    SchemeOptions ipc_options{.secure = true,
+        .cors_enabled = true,
+        .screen = [this](const SchemeRequest& head) { return m_ipc->screen_scheme_request(head); },
+        .max_body_size = max_call_size};
+    m_platform->register_scheme(
+        std::string(ipc_scheme), std::move(ipc_options), [this](const SchemeRequest& request, SchemeResponder respond) {
             m_ipc->on_scheme_request(request, std::move(respond));
         });
 
@@ -175,11 +180,13 @@ void App::connect_window(NativeWindow& window, const std::string& label)
 {
     window.on_destroyed = [this, label] { on_window_destroyed(label); };
     window.on_menu_item = [this, label](const PredefinedItem& item) { activate_menu_item(item, label); };
-    window.on_navigation = [this, label](const std::string& address) { return allow_navigation(label, address); };
+    window.on_navigation
+        = [this, label](const NavigationRequest& navigation) { return allow_navigation(label, navigation); };
     window.on_file_drag = [this, label](const FileDrag& drag) { emit(file_drag_event(drag, label)); };
-    window.on_ipc_message = [this, label](std::string_view message, std::string_view page_url) {
-        m_ipc->on_message(label, page_url, message);
-    };
+    window.on_ipc_message
+        = [this, label](std::string_view message, std::string_view committed_url, MessageReply reply) {
+              m_ipc->on_message(label, committed_url, message, std::move(reply));
+          };
 }
 
 namespace {
@@ -256,11 +263,19 @@ void App::activate_menu_item(const PredefinedItem& item, const std::string& labe
 
 // Every plug-in is asked; an address that cannot be parsed is allowed, as
 // the engine will judge it itself.
-bool App::allow_navigation(const std::string& label, const std::string& address)
+bool App::allow_navigation(const std::string& label, const NavigationRequest& navigation)
 {
-    auto url = Url::parse(address);
+    auto url = Url::parse(navigation.target);
     if (!url)
         return true;
+    // Local pages are the application's own: no remote document, and no
+    // server's redirect, may bring the window there. The first load, before
+    // any document, comes from the application.
+    if (url.value().scheme == local_scheme
+        && (navigation.is_redirect
+            || (!navigation.committed_url.empty()
+                && m_ipc->origin_of(navigation.committed_url).kind != PageOrigin::Kind::Local)))
+        return false;
     WebviewWindow window(*this, label);
     for (auto& plugin : m_plugins) {
         if (!plugin->on_navigation(window, url.value()))

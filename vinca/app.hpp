@@ -85,7 +85,7 @@ private:
     Result<void> install_default_menu();
     void connect_window(NativeWindow& window, const std::string& label);
     void activate_menu_item(const PredefinedItem& item, const std::string& label);
-    bool allow_navigation(const std::string& label, const std::string& address);
+    bool allow_navigation(const std::string& label, const NavigationRequest& navigation);
     void on_window_destroyed(const std::string& label);
     void release();
 

@@ -5,6 +5,9 @@
 // The framework's page scripts (bridge/js/), embedded at build time.
 namespace vinca::bridge_js {
 
+std::string_view page_ipc();
+std::string_view relay();
+std::string_view sender();
 std::string_view bootstrap();
 std::string_view transport();
 std::string_view serializer();

@@ -36,6 +36,9 @@ struct InvokeRequest {
     InvokeBody body = nlohmann::json();
     HeaderList headers; // request headers (scheme) or the options' headers (message)
     std::string invoke_key;
+    // The origin (scheme) or address (message) of the document that sent the
+    // call, as the engine knows it, not as the page says.
+    std::string sender;
 
     // The first header of that name, compared without regard to case.
     std::optional<std::string_view> header(std::string_view name) const;

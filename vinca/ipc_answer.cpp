@@ -1,11 +1,7 @@
 #include "vinca/ipc_answer.hpp"
 
-#include "vinca/json_literal.hpp"
-
 namespace vinca {
 namespace {
-
-constexpr size_t literal_limit = 10240;
 
 std::string json_text(const nlohmann::json& value)
 {
@@ -43,18 +39,17 @@ SchemeResponse ipc_preflight_answer()
     return {200, {}, {{"Access-Control-Allow-Headers", "*"}}, {}};
 }
 
-std::string ipc_callback_script(std::uint32_t callback_id, const InvokeResponse& response)
+SchemeResponse ipc_refusal_answer()
 {
-    nlohmann::json value;
-    if (const auto* bytes = std::get_if<std::vector<std::uint8_t>>(&response.value))
-        value = *bytes;
-    else
-        value = std::get<nlohmann::json>(response.value);
+    return {403, {}, {}, {}};
+}
 
-    std::string text = json_text(value);
-    if ((value.is_object() || value.is_array()) && text.size() > literal_limit)
-        text = json_parse_call(text);
-    return "window.__VINCA_INTERNALS__.runCallback(" + std::to_string(callback_id) + ", " + text + ")";
+std::string ipc_message_reply(const InvokeResponse& response)
+{
+    std::string reply = response.outcome == InvokeResponse::Outcome::Ok ? "1" : "0";
+    if (const auto* bytes = std::get_if<std::vector<std::uint8_t>>(&response.value))
+        return reply + json_text(*bytes);
+    return reply + json_text(std::get<nlohmann::json>(response.value));
 }
 
 } // namespace vinca

@@ -14,11 +14,13 @@ SchemeResponse ipc_answer(const InvokeResponse& response);
 SchemeResponse ipc_text_answer(int status, std::string text);
 SchemeResponse ipc_preflight_answer();
 
-// The script that answers a call on the message path:
-// window.__VINCA_INTERNALS__.runCallback(id, value). A value whose JSON text
-// is an object or array longer than 10,240 bytes is passed as a JSON.parse
-// call, which engines read faster than a literal that size. Raw bytes travel
-// as a list of byte values.
-std::string ipc_callback_script(std::uint32_t callback_id, const InvokeResponse& response);
+// The answer to a call with a wrong invoke key: the same empty failure for
+// every such call, without the cross-origin headers, so that the page learns
+// nothing from it and the engine can release the request.
+SchemeResponse ipc_refusal_answer();
+
+// The reply to a call on the message path: "1" for success or "0" for
+// failure, then the value as JSON. Raw bytes travel as a list of byte values.
+std::string ipc_message_reply(const InvokeResponse& response);
 
 } // namespace vinca

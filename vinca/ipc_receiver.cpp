@@ -18,8 +18,20 @@ IpcReceiver::IpcReceiver(App& app, InvokeKey key, PermissionSet permissions, Loc
 {
 }
 
+std::optional<SchemeResponse> IpcReceiver::screen_scheme_request(const SchemeRequest& head)
+{
+    auto key = screen_scheme_invoke(head);
+    if (!key)
+        return key.error();
+    if (m_key.matches(key.value()))
+        return std::nullopt;
+    report_wrong_key();
+    return ipc_refusal_answer();
+}
+
 void IpcReceiver::on_scheme_request(const SchemeRequest& request, SchemeResponder respond)
 {
+    // The backend reads a body only once screen_scheme_request let it through.
     auto parsed = parse_scheme_invoke(request);
     if (!parsed) {
         respond(parsed.error());
@@ -27,55 +39,48 @@ void IpcReceiver::on_scheme_request(const SchemeRequest& request, SchemeResponde
     }
     InvokeRequest invoke = std::move(parsed).value();
     if (!m_key.matches(invoke.invoke_key)) {
-        // No answer at all: a page without the key learns nothing.
-        refuse_key();
+        report_wrong_key();
+        respond(ipc_refusal_answer());
         return;
     }
+    InvokeCaller from = caller(request.webview_label, invoke.sender, request.committed_url);
     InvokeResolver resolver(
         invoke.cmd, [respond = std::move(respond)](InvokeResponse response) { respond(ipc_answer(response)); });
-    dispatch(std::move(invoke), caller(request.webview_label, request.page_url), std::move(resolver));
+    dispatch(std::move(invoke), std::move(from), std::move(resolver));
 }
 
-void IpcReceiver::on_message(const std::string& window_label, std::string_view page_url, std::string_view message)
+void IpcReceiver::on_message(
+    const std::string& window_label, std::string_view committed_url, std::string_view message, MessageReply reply)
 {
+    // The key comes first in the sender's messages and is checked before anything is read.
+    auto key = message_invoke_key(message);
+    if (!key || !m_key.matches(*key)) {
+        report_wrong_key();
+        reply({});
+        return;
+    }
+    // A reply reaches the very call it answers, so even a message whose
+    // callback ids cannot be read gets its failure.
     auto parsed = parse_message_invoke(message);
     if (!parsed) {
-        const MessageInvokeError& failure = parsed.error();
-        if (!failure.invoke_key || !m_key.matches(*failure.invoke_key)) {
-            refuse_key();
-            return;
-        }
-        if (failure.error_callback)
-            message_resolver(window_label, {}, 0, *failure.error_callback).reject(failure.reason);
-        else
-            std::fputs("vinca: dropped an IPC message without callback ids\n", stderr);
+        reply(ipc_message_reply({InvokeResponse::Outcome::Error, parsed.error().message}));
         return;
     }
     InvokeRequest invoke = std::move(parsed).value();
-    if (!m_key.matches(invoke.invoke_key)) {
-        refuse_key();
-        return;
-    }
-    InvokeResolver resolver = message_resolver(window_label, invoke.cmd, invoke.callback, invoke.error);
-    dispatch(std::move(invoke), caller(window_label, page_url), std::move(resolver));
+    InvokeCaller from = caller(window_label, invoke.sender, committed_url);
+    InvokeResolver resolver(
+        invoke.cmd, [reply = std::move(reply)](InvokeResponse response) { reply(ipc_message_reply(response)); });
+    dispatch(std::move(invoke), std::move(from), std::move(resolver));
 }
 
-InvokeResolver IpcReceiver::message_resolver(
-    const std::string& window_label, const std::string& command, std::uint32_t callback, std::uint32_t error)
+InvokeCaller IpcReceiver::caller(
+    const std::string& label, std::string_view sender, std::string_view committed_url) const
 {
-    App* app = &m_app;
-    return InvokeResolver(command, [app, window_label, callback, error](InvokeResponse response) {
-        std::string script
-            = ipc_callback_script(response.outcome == InvokeResponse::Outcome::Ok ? callback : error, response);
-        app->with_native_window(
-            window_label, [script = std::move(script)](NativeWindow& window) { window.evaluate_script(script); });
-    });
-}
-
-InvokeCaller IpcReceiver::caller(const std::string& label, std::string_view page_url) const
-{
+    PageOrigin origin = origin_of(sender);
+    if (origin.kind == PageOrigin::Kind::Local && origin_of(committed_url).kind != origin.kind)
+        origin = PageOrigin::remote(std::string(committed_url));
     // One webview per window: both carry the window's label.
-    return {label, label, decide_page_origin(page_url, m_origins)};
+    return {label, label, std::move(origin)};
 }
 
 void IpcReceiver::dispatch(InvokeRequest request, InvokeCaller caller, InvokeResolver resolver)
@@ -129,9 +134,21 @@ void IpcReceiver::dispatch(InvokeRequest request, InvokeCaller caller, InvokeRes
     }
 }
 
-void IpcReceiver::refuse_key() const
+void IpcReceiver::report_wrong_key()
 {
-    std::fputs("vinca: refused an IPC call with a wrong invoke key\n", stderr);
+    auto now = std::chrono::steady_clock::now();
+    if (now - m_last_wrong_key_report < std::chrono::seconds(1)) {
+        ++m_unreported_wrong_keys;
+        return;
+    }
+    if (m_unreported_wrong_keys > 0)
+        std::fprintf(stderr,
+            "vinca: refused an IPC call with a wrong invoke key (and %zu more since the last report)\n",
+            m_unreported_wrong_keys);
+    else
+        std::fputs("vinca: refused an IPC call with a wrong invoke key\n", stderr);
+    m_last_wrong_key_report = now;
+    m_unreported_wrong_keys = 0;
 }
 
 } // namespace vinca

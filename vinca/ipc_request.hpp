@@ -16,23 +16,36 @@ namespace vinca {
 inline constexpr std::string_view ipc_scheme = "ipc";
 inline constexpr std::string_view ipc_handler_name = "ipc";
 
-// Reads a request on the "ipc" scheme as one call. Anything that is not a
-// well-formed call comes back as the answer to give instead: the empty
-// cross-origin answer for OPTIONS, 405 for other methods, 500 for a missing
-// webview or header, 400 for a body that is not JSON.
+// The events on which the page's transport and the bridge's private world
+// hand each other calls and answers over the document they share.
+inline constexpr std::string_view ipc_request_event = "vinca-ipc-request";
+inline constexpr std::string_view ipc_answer_event = "vinca-ipc-answer";
+
+// Every call is bounded before anything copies or parses it: its body or
+// message in bytes, and the nesting of its JSON.
+inline constexpr size_t max_call_size = 16 * 1024 * 1024;
+inline constexpr size_t max_json_nesting = 256;
+
+// Decides what a request on the "ipc" scheme gets before its key is compared,
+// from its method and headers alone: the empty cross-origin answer for
+// OPTIONS, 405 for other methods, 500 for a missing webview or key header.
+// Nothing here depends on the key. Otherwise the invoke key to compare.
+Result<std::string_view, SchemeResponse> screen_scheme_invoke(const SchemeRequest& head);
+
+// Reads a request on the "ipc" scheme whose key matched as one call, judged
+// by its engine-set Origin header. Anything that is not a well-formed call
+// comes back as the answer to give instead: 500 for a missing or invalid
+// header, 400 for a bad address or a body that is not JSON or nests too
+// deep, 413 for a body over the limit.
 Result<InvokeRequest, SchemeResponse> parse_scheme_invoke(const SchemeRequest& request);
 
-// Why a message could not be read, with what could still be read of it: a
-// message whose key and failure callback are known can be answered.
-struct MessageInvokeError {
-    std::string reason;
-    std::optional<std::string> invoke_key;
-    std::optional<std::uint32_t> error_callback;
-};
+// The invoke key of a message from the bridge's sender, which writes it as
+// the message's first member; nullopt for any other text. Reads nothing else.
+std::optional<std::string_view> message_invoke_key(std::string_view message);
 
-// Reads a message to the "ipc" handler: the JSON object {cmd, callback,
-// error, payload, options, __VINCA_INVOKE_KEY__}. The options' "headers"
-// become the call's headers.
-Result<InvokeRequest, MessageInvokeError> parse_message_invoke(std::string_view message);
+// Reads a message to the "ipc" handler whose key matched: the JSON object
+// {__VINCA_INVOKE_KEY__, __VINCA_DOCUMENT_URL__, cmd, callback, error,
+// options, payload}. The options' "headers" become the call's headers.
+Result<InvokeRequest> parse_message_invoke(std::string_view message);
 
 } // namespace vinca

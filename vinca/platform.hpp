@@ -32,7 +32,8 @@ struct SchemeRequest {
     std::vector<std::pair<std::string, std::string>> headers;
     std::string body;
     std::string webview_label; // empty when the request comes from no webview of ours
-    std::string page_url; // the requesting webview's current address
+    std::string committed_url; // the address of the document the requesting webview shows
+    bool body_too_large = false; // the body was longer than the scheme's limit and was not read
 };
 
 struct SchemeResponse {
@@ -42,12 +43,19 @@ struct SchemeResponse {
     std::string body;
 };
 
+// Looks at a request's method, address and headers before its body is read:
+// an answer ends the request there, unread.
+using SchemeScreen = std::function<std::optional<SchemeResponse>(const SchemeRequest& head)>;
+
 // How the engine treats a custom scheme. A secure scheme can be reached from
 // https pages (it is no mixed content); a CORS-enabled one takes part in
-// cross-origin requests.
+// cross-origin requests. Bodies are read in pieces, without blocking the main
+// thread, up to max_body_size bytes.
 struct SchemeOptions {
     bool secure = false;
     bool cors_enabled = false;
+    SchemeScreen screen;
+    size_t max_body_size = 16 * 1024 * 1024;
 };
 
 // Finishes one scheme request. Call it at most once, from any thread; the
@@ -60,6 +68,16 @@ using SchemeResponder = std::function<void(SchemeResponse)>;
 using SchemeHandler = std::function<void(const SchemeRequest&, SchemeResponder)>;
 
 enum class EditingCommand { Undo, Redo, Cut, Copy, Paste, SelectAll };
+
+// A navigation of the web view's top-level document or of one of its frames.
+struct NavigationRequest {
+    std::string target;
+    std::string committed_url; // the address of the document the web view shows, empty before the first
+    bool is_redirect = false; // a server's answer sent the navigation here
+};
+
+// Answers one message to the handler "ipc". Call it once, from any thread.
+using MessageReply = std::function<void(std::string reply)>;
 
 // One native window with its web view, as the backend keeps it. Every method
 // runs on the main thread, and so does every callback.
@@ -86,15 +104,16 @@ public:
     // A standard item of the window's menu was chosen, or its shortcut pressed.
     std::function<void(const PredefinedItem&)> on_menu_item;
 
-    // A top-level or frame navigation to the given address: false cancels it.
-    std::function<bool(const std::string& address)> on_navigation;
+    // A top-level or frame navigation: false cancels it.
+    std::function<bool(const NavigationRequest& navigation)> on_navigation;
 
     // A step of a file drag over the web view, which the page never sees.
     std::function<void(const FileDrag&)> on_file_drag;
 
-    // Called on the main thread with every text the page sends to the
-    // message handler "ipc", and the page's current address.
-    std::function<void(std::string_view message, std::string_view page_url)> on_ipc_message;
+    // Called on the main thread with every text sent to the message handler
+    // "ipc", the address of the document the web view shows, and the way to
+    // answer it. Only the bridge's private world can reach the handler.
+    std::function<void(std::string_view message, std::string_view committed_url, MessageReply reply)> on_ipc_message;
 };
 
 // What a backend implements. The framework decides; the backend carries out.
@@ -114,8 +133,9 @@ public:
     // Registered before the web engine starts, a scheme takes effect when it starts.
     virtual void register_scheme(const std::string& scheme, SchemeOptions options, SchemeHandler handler) = 0;
 
-    // The script that defines window.ipc over the backend's message handler
-    // "ipc", which every web view has. It runs ahead of every other script.
+    // The script that gives the bridge's private world window.ipc over the
+    // backend's message handler "ipc": postMessage(text) returns a promise of
+    // the reply. It runs in that world ahead of every other script.
     virtual std::string_view engine_shim_script() const = 0;
 
     // The name under which the system knows the running program, if any.

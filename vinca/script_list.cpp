@@ -2,6 +2,7 @@
 
 #include "vinca/bridge_js.hpp"
 #include "vinca/command_name.hpp"
+#include "vinca/ipc_request.hpp"
 #include "vinca/json_literal.hpp"
 #include "vinca/os_name.hpp"
 #include "vinca/script_template.hpp"
@@ -9,16 +10,41 @@
 namespace vinca {
 namespace {
 
-Result<std::string> transport_script(const InvokeKey& key)
+Result<std::string> relay_script()
+{
+    auto request_event = json_parse_expression(std::string(ipc_request_event));
+    if (!request_event)
+        return request_event.error();
+    return fill_template(bridge_js::relay(), {{"request_event", request_event.value()}});
+}
+
+Result<std::string> page_ipc_script(std::string_view relay)
+{
+    return fill_template(bridge_js::page_ipc(), {{"relay", relay}});
+}
+
+Result<std::string> transport_script(std::string_view relay)
+{
+    auto channel_fetch = json_parse_expression(std::string(channel_fetch_command));
+    auto answer_event = json_parse_expression(std::string(ipc_answer_event));
+    if (!channel_fetch || !answer_event)
+        return Error{"cannot write the transport script's values"};
+    return fill_template(bridge_js::transport(),
+        {{"channel_fetch_command", channel_fetch.value()}, {"answer_event", answer_event.value()},
+            {"serializer", bridge_js::serializer()}, {"relay", relay}});
+}
+
+Result<std::string> sender_script(const InvokeKey& key)
 {
     auto invoke_key = json_parse_expression(key.text());
     auto os = json_parse_expression(std::string(os_name));
-    auto channel_fetch = json_parse_expression(std::string(channel_fetch_command));
-    if (!invoke_key || !os || !channel_fetch)
-        return Error{"cannot write the transport script's values"};
-    return fill_template(bridge_js::transport(),
-        {{"invoke_key", invoke_key.value()}, {"os_name", os.value()}, {"channel_fetch_command", channel_fetch.value()},
-            {"serializer", bridge_js::serializer()}});
+    auto request_event = json_parse_expression(std::string(ipc_request_event));
+    auto answer_event = json_parse_expression(std::string(ipc_answer_event));
+    if (!invoke_key || !os || !request_event || !answer_event)
+        return Error{"cannot write the sender script's values"};
+    return fill_template(bridge_js::sender(),
+        {{"invoke_key", invoke_key.value()}, {"os_name", os.value()}, {"request_event", request_event.value()},
+            {"answer_event", answer_event.value()}, {"max_call_size", std::to_string(max_call_size)}});
 }
 
 Result<std::string> core_script(const SecuritySettings& security)
@@ -47,7 +73,19 @@ Result<BridgeScripts> BridgeScripts::create(Sources sources)
     scripts.m_engine_shim = sources.engine_shim;
     scripts.m_bootstrap = bridge_js::bootstrap();
 
-    auto transport = transport_script(sources.invoke_key);
+    auto sender = sender_script(sources.invoke_key);
+    if (!sender)
+        return Error{"sender script: " + sender.error().message};
+    scripts.m_sender = std::move(sender).value();
+
+    auto relay = relay_script();
+    if (!relay)
+        return Error{"relay script: " + relay.error().message};
+    auto page_ipc = page_ipc_script(relay.value());
+    if (!page_ipc)
+        return Error{"window.ipc script: " + page_ipc.error().message};
+    scripts.m_page_ipc = std::move(page_ipc).value();
+    auto transport = transport_script(relay.value());
     if (!transport)
         return Error{"transport script: " + transport.error().message};
     scripts.m_transport = std::move(transport).value();
@@ -78,8 +116,10 @@ Result<std::vector<InitScript>> BridgeScripts::for_webview(
         return metadata.error();
 
     std::vector<InitScript> list;
-    list.reserve(5 + m_plugin_scripts.size() + m_global_scripts.size() + own.size());
-    for (const std::string& script : {m_engine_shim, m_bootstrap, m_transport, metadata.value(), m_core})
+    list.reserve(7 + m_plugin_scripts.size() + m_global_scripts.size() + own.size());
+    for (const std::string& script : {m_engine_shim, m_sender})
+        list.push_back({script, FrameScope::MainFrameOnly, ScriptWorld::Bridge});
+    for (const std::string& script : {m_page_ipc, m_bootstrap, m_transport, metadata.value(), m_core})
         list.push_back({script, FrameScope::MainFrameOnly});
     for (const std::string& script : m_plugin_scripts)
         list.push_back({script, FrameScope::MainFrameOnly});

@@ -16,7 +16,7 @@ namespace vinca {
 class BridgeScripts {
 public:
     struct Sources {
-        std::string_view engine_shim; // the backend's window.ipc over its message handler
+        std::string_view engine_shim; // the backend's window.ipc over its message handler, in the private world
         const InvokeKey& invoke_key;
         const Config& config; // prototype freezing, isolation, the bridge global object
         std::vector<std::string> plugin_scripts; // in registration order, unwrapped
@@ -25,9 +25,11 @@ public:
 
     static Result<BridgeScripts> create(Sources sources);
 
-    // The complete list for one new webview, every entry main-frame-only:
-    // engine shim, bootstrap, transport, metadata, core, plug-in scripts,
-    // global bridge scripts, then the webview's own scripts in their order.
+    // The complete list for one new webview, every entry main-frame-only: in
+    // the bridge's private world the engine shim and the sender, which alone
+    // hold the handler and the invoke key; in the page's world window.ipc,
+    // bootstrap, transport, metadata, core, plug-in scripts, global bridge
+    // scripts, then the webview's own scripts in their order.
     Result<std::vector<InitScript>> for_webview(
         std::string_view window_label, std::string_view webview_label, std::vector<InitScript> own) const;
 
@@ -35,6 +37,8 @@ private:
     BridgeScripts() = default;
 
     std::string m_engine_shim;
+    std::string m_sender;
+    std::string m_page_ipc;
     std::string m_bootstrap;
     std::string m_transport;
     std::string m_core;

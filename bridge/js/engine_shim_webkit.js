@@ -1,12 +1,12 @@
-// Gives the page its one way to the native message handler "ipc": a frozen
-// window.ipc whose postMessage sends one text. The handler is taken now, at
-// document start, so that no later script of the page can replace it.
+// The bridge's private script world's way to the native message handler "ipc":
+// postMessage sends one text and resolves with the native side's reply. The
+// handler exists in this world only; no page script or frame can reach it.
 (function () {
   var handler = window.webkit.messageHandlers.ipc;
   Object.defineProperty(window, 'ipc', {
     value: Object.freeze({
-      postMessage: function (message) {
-        handler.postMessage(message);
+      postMessage: function (text) {
+        return handler.postMessage(text);
       }
     })
   });

@@ -18,13 +18,17 @@
     return value;
   }
 
+  function isByteValue(value) {
+    return typeof value === 'number' && value >= 0 && value <= 255 && Math.floor(value) === value;
+  }
+
   // Raw bytes travel as they are; everything else as JSON text. A plain array
-  // is taken as a list of byte values.
+  // is a list of byte values only when every element is one.
   return function serialize(payload) {
     if (payload instanceof ArrayBuffer || ArrayBuffer.isView(payload)) {
       return { contentType: 'application/octet-stream', data: payload };
     }
-    if (Array.isArray(payload)) {
+    if (Array.isArray(payload) && payload.every(isByteValue)) {
       return { contentType: 'application/octet-stream', data: new Uint8Array(payload) };
     }
     return { contentType: 'application/json', data: JSON.stringify(payload, replacer) };

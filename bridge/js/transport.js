@@ -1,32 +1,34 @@
-// Sends invoke messages to the native side: one POST request per call on the
-// "ipc" scheme or, once that has failed in this document, through the message
-// handler. The invoke key stays inside this closure; no page global holds it.
+// The page's half of the transport: hands each invoke message to the bridge's
+// private script world, which sends it, and runs the callback its answer
+// names. The invoke key never enters the page's world.
 (function () {
-  var invokeKey = __TEMPLATE_invoke_key__;
-  var osName = __TEMPLATE_os_name__;
   var channelFetchCommand = __TEMPLATE_channel_fetch_command__;
+  var answerEvent = __TEMPLATE_answer_event__;
   var serialize = __TEMPLATE_serializer__;
+  var relay = __TEMPLATE_relay__;
 
   var internals = window.__VINCA_INTERNALS__;
-  // Taken at document start, so that no script of the page sees the key by
-  // replacing them later.
-  var fetchRequest = window.fetch.bind(window);
+  var parseJson = JSON.parse;
+  var toJson = JSON.stringify;
   var HeadersType = window.Headers;
-  var sendToHandler = window.ipc.postMessage;
-  var schemeFailed = false;
-
-  function commandAddress(cmd) {
-    // WebView2 serves custom schemes only under an http host name.
-    if (osName === 'windows') return 'http://ipc.localhost/' + encodeURIComponent(cmd);
-    return internals.convertFileSrc(cmd, 'ipc');
-  }
 
   function plainHeaders(headers) {
     var plain = {};
-    new HeadersType(headers || {}).forEach(function (value, name) {
+    new HeadersType(headers).forEach(function (value, name) {
       plain[name] = value;
     });
     return plain;
+  }
+
+  // As JSON text, so that whatever the options hold crosses to the other world.
+  function optionsText(options) {
+    if (!options) return undefined;
+    var plain = {};
+    Object.keys(options).forEach(function (name) {
+      plain[name] = options[name];
+    });
+    if (options.headers) plain.headers = plainHeaders(options.headers);
+    return toJson(plain);
   }
 
   // The message path carries raw answers as lists of byte values; channel
@@ -44,78 +46,25 @@
     return { callback: success, error: failure };
   }
 
-  function sendByMessage(message) {
-    var ids = message.cmd === channelFetchCommand ? channelCallbacks(message) : message;
-    var options = {};
-    if (message.options) {
-      Object.keys(message.options).forEach(function (name) {
-        options[name] = message.options[name];
-      });
-      if (message.options.headers) options.headers = plainHeaders(message.options.headers);
-    }
-    options.customProtocolIpcBlocked = schemeFailed;
-    var serialized = serialize({
-      cmd: message.cmd,
-      callback: ids.callback,
-      error: ids.error,
-      options: options,
-      payload: message.payload,
-      __VINCA_INVOKE_KEY__: invokeKey
-    });
-    sendToHandler(serialized.data);
-  }
-
-  function readAnswer(response) {
-    var contentType = (response.headers.get('Content-Type') || '').split(',')[0].trim();
-    if (contentType === 'application/json') return response.json();
-    if (contentType === 'text/plain') return response.text();
-    return response.arrayBuffer();
-  }
-
-  // A plain object unless the call brings headers of its own: building a
-  // Headers object costs more than the rest of the request.
-  function requestHeaders(message, contentType) {
-    var extra = message.options && message.options.headers;
-    var headers = extra ? new HeadersType(extra) : null;
-    var own = {
-      'Content-Type': contentType,
-      'Vinca-Callback': String(message.callback),
-      'Vinca-Error': String(message.error),
-      'Vinca-Invoke-Key': invokeKey
-    };
-    if (!headers) return own;
-    Object.keys(own).forEach(function (name) {
-      headers.set(name, own[name]);
-    });
-    return headers;
-  }
-
-  function schemeFailure(message, error) {
-    console.warn('IPC custom protocol failed, Vinca will now use the postMessage interface instead', error);
-    schemeFailed = true;
-    sendByMessage(message);
-  }
-
-  function sendByScheme(message) {
-    var serialized = serialize(message.payload);
-    var init = { method: 'POST', body: serialized.data, headers: requestHeaders(message, serialized.contentType) };
-    fetchRequest(commandAddress(message.cmd), init).then(function (response) {
-      var id = response.headers.get('Vinca-Response') === 'ok' ? message.callback : message.error;
-      // Only a failure to send or to read falls back; the callback runs outside this chain.
-      readAnswer(response).then(function (value) {
-        internals.runCallback(id, value);
-      }, function (error) {
-        schemeFailure(message, error);
-      });
-    }, function (error) {
-      schemeFailure(message, error);
-    });
-  }
+  window.addEventListener(answerEvent, function (event) {
+    var answer = event.detail;
+    if (!answer) return;
+    if (answer.warning) console.warn(answer.warning, answer.error);
+    else internals.runCallback(answer.id, answer.json ? parseJson(answer.data) : answer.data);
+  });
 
   Object.defineProperty(internals, 'postMessage', {
     value: function (message) {
-      if (schemeFailed) sendByMessage(message);
-      else sendByScheme(message);
+      var serialized = serialize(message.payload);
+      var ids = message.cmd === channelFetchCommand ? channelCallbacks(message) : message;
+      relay({
+        cmd: String(message.cmd),
+        callback: ids.callback,
+        error: ids.error,
+        contentType: serialized.contentType,
+        body: serialized.data,
+        options: optionsText(message.options)
+      });
     }
   });
 })();

@@ -114,18 +114,15 @@ class BridgeOnTheSiteTest(ClientTestCase):
         self.assertEqual(len(client.windows()), 1, "print opened nothing")
         self.assertNotIn("vinca", client.stderr)
 
-    def test_after_one_failed_scheme_request_calls_go_by_the_message_handler(self):
+    def test_a_page_policy_that_blocks_the_scheme_binds_the_page_not_the_bridge(self):
         self.open_page("/bridge/csp.html")
         report = self.site.wait_for_report("csp")
 
         refused = "Command plugin:opener|open_url not allowed by ACL"
         self.assertEqual(report["results"], [refused] * 3, "each call still completes")
-        self.assertEqual(len(report["warnings"]), 1, report["warnings"])
-        self.assertTrue(report["warnings"][0].startswith(
-            "IPC custom protocol failed, Vinca will now use the postMessage interface instead"), report["warnings"])
-        self.assertEqual(len(report["violations"]), 1, "only the first call tried the scheme")
-        self.assertTrue(report["violations"][0].startswith("ipc://localhost/"), report["violations"])
-        self.assertEqual(report["snapshots"], [{"warnings": 1, "violations": 1}] * 2)
+        self.assertEqual(report["warnings"], [], "the bridge's own world sends on the scheme")
+        self.assertEqual(report["snapshots"], [{"warnings": 0, "violations": 0}] * 2 + [{"warnings": 0, "violations": 1}])
+        self.assertEqual(report["violations"], ["ipc://localhost/direct"], "the page's own request is blocked")
 
     def test_links_and_pop_ups_from_the_site_are_refused_and_open_nothing(self):
         client = self.open_page("/bridge/link.html")

@@ -77,14 +77,13 @@ class VincaBridgeTest(ClientTestCase):
                 self.assertEqual(report["results"]["bare"], {"ok": False, "value": "Command greet not found"})
                 host.stop()
 
-    def test_a_wrong_invoke_key_gets_no_answer(self):
+    def test_a_wrong_invoke_key_gets_the_same_empty_failure_whatever_else_it_sends(self):
         host = self.start_host("wrong_key.js")
-        report = self.site.wait_for_report("wrong-key")
-        self.assertEqual(report["wrongKey"], "pending")
-        self.assertEqual(report["noCallback"], {"status": 500, "text": "missing Vinca-Callback header",
-                                                "outcome": None})
+        results = self.site.wait_for_report("wrong-key")["results"]
+        self.assertEqual(len(set(results)), 1, results)
+        self.assertTrue(results[0].startswith("failed: "), results)
         host.stop()
-        self.assertEqual(host.stderr.count("vinca: refused an IPC call with a wrong invoke key\n"), 1, host.stderr)
+        self.assertEqual(host.stderr.count("vinca: refused an IPC call with a wrong invoke key"), 1, host.stderr)
 
     def test_the_opener_api_sends_only_the_arguments_it_was_given(self):
         host = self.start_host("opener.js", extra=["--recording-opener"])
@@ -151,7 +150,7 @@ class VincaBridgeTest(ClientTestCase):
         self.assertFalse(report["doubleClick"], "a double click toggles the maximised state instead")
 
     def test_the_message_path_carries_calls_and_late_answers_only_warn(self):
-        self.start_host("message_path.js", extra=["--csp", "connect-src https:"])
+        self.start_host("message_path.js", extra=["--bridge-script", str(HOST_SCRIPTS / "scheme_fails.js")])
         first = self.site.wait_for_report("message-path")
         self.assertTrue(first["largeRoundTrip"], "a large answer comes back exactly")
         self.assertEqual(first["bytes"], {"ok": True, "value": [0, 1, 2, 255]})

@@ -1,6 +1,7 @@
 // Fuzzes the native side's readers of page calls: the ipc scheme request
-// (method, address, headers, body) and the message to the ipc handler, and
-// what is written back from whatever they accept.
+// (method, address, headers, body) and the message to the ipc handler, in the
+// order the receiver reads them (screen, key, then the full copy and parse),
+// and what is written back from whatever they accept.
 //
 // Input: "METHOD ADDRESS\n" then "Name: value\n" header lines, an empty line
 // and the body; the whole input is also read as a message.
@@ -21,7 +22,7 @@ vinca::SchemeRequest scheme_request(std::string_view input)
 {
     vinca::SchemeRequest request;
     request.webview_label = "main";
-    request.page_url = "https://127.0.0.1:8443/";
+    request.committed_url = "https://127.0.0.1:8443/";
     size_t line_end = input.find('\n');
     std::string_view first = input.substr(0, line_end);
     size_t space = first.find(' ');
@@ -58,7 +59,7 @@ void use(const vinca::InvokeRequest& invoke)
     else
         response.value = std::get<vinca::Bytes>(invoke.body);
     (void)vinca::ipc_answer(response);
-    (void)vinca::ipc_callback_script(invoke.callback, response);
+    (void)vinca::ipc_message_reply(response);
 }
 
 } // namespace
@@ -67,19 +68,24 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 {
     std::string_view input(reinterpret_cast<const char*>(data), size);
 
-    auto scheme = vinca::parse_scheme_invoke(scheme_request(input));
-    if (scheme) {
+    vinca::SchemeRequest request = scheme_request(input);
+    if (auto key = vinca::screen_scheme_invoke(request); !key) {
+        int status = key.error().status;
+        if (status != 200 && status != 405 && status != 500)
+            std::abort();
+    } else if (auto scheme = vinca::parse_scheme_invoke(request); scheme) {
         use(scheme.value());
     } else {
         int status = scheme.error().status;
-        if (status != 200 && status != 400 && status != 405 && status != 500)
+        if (status != 400 && status != 413 && status != 500)
             std::abort();
     }
 
+    (void)vinca::message_invoke_key(input);
     auto message = vinca::parse_message_invoke(input);
     if (message)
         use(message.value());
-    else if (message.error().reason.empty())
+    else if (message.error().message.empty())
         std::abort(); // every refusal says why
     return 0;
 }

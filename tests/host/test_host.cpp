@@ -4,10 +4,13 @@
 // whose commands it grants to the local pages of window "main".
 //
 //   vinca_test_host --label L (--app PATH | --external URL)
-//                   [--script FILE]... [--trust HOST PEM] [--print-events]
+//                   [--script FILE]... [--bridge-script FILE]... [--trust HOST PEM] [--print-events]
 //                   [--csp POLICY] [--recording-opener] [--opener-launcher PROGRAM]
 //                   [--open-url-everywhere]
 //
+// --bridge-script adds a script to the bridge's private world, after the
+// framework's own there: tests use it to make the ipc scheme fail, as an
+// engine that refuses it would.
 // --recording-opener stands in for the opener: it prints each call's
 // arguments on standard output. --open-url-everywhere admits its open_url
 // from every page of window "main", the stand-in site's included.
@@ -34,7 +37,7 @@ namespace {
 int usage()
 {
     std::fprintf(stderr,
-        "usage: vinca_test_host --label L (--app PATH | --external URL) [--script FILE]... "
+        "usage: vinca_test_host --label L (--app PATH | --external URL) [--script FILE]... [--bridge-script FILE]... "
         "[--trust HOST PEM] [--print-events] [--csp POLICY] [--recording-opener] [--opener-launcher PROGRAM] "
         "[--open-url-everywhere]\n");
     return 2;
@@ -59,14 +62,15 @@ int main(int argc, char** argv)
             window_options.url = vinca::WebviewUrl::app(args[++i]);
         } else if (args[i] == "--external" && has_value) {
             window_options.url = vinca::WebviewUrl::external(args[++i]);
-        } else if (args[i] == "--script" && has_value) {
+        } else if ((args[i] == "--script" || args[i] == "--bridge-script") && has_value) {
+            auto world = args[i] == "--script" ? vinca::ScriptWorld::Page : vinca::ScriptWorld::Bridge;
             std::ifstream file(args[++i]);
             if (!file) {
                 std::fprintf(stderr, "vinca_test_host: cannot read %s\n", args[i].c_str());
                 return 2;
             }
             window_options.init_scripts.push_back(
-                {std::string(std::istreambuf_iterator<char>(file), {}), vinca::FrameScope::MainFrameOnly});
+                {std::string(std::istreambuf_iterator<char>(file), {}), vinca::FrameScope::MainFrameOnly, world});
         } else if (args[i] == "--print-events") {
             print_events = true;
         } else if (args[i] == "--csp" && has_value) {

@@ -250,25 +250,38 @@ TEST(App, StandardItemsCarryOutTheirActions)
     }
 }
 
-TEST(App, NavigationAsksEveryPluginAndAllowsWhatCannotBeParsed)
+TEST(App, NavigationAsksEveryPluginAndKeepsRemoteDocumentsOffTheLocalScheme)
 {
     struct Case {
         const char* address;
+        const char* committed;
+        bool redirect;
         bool plugin_allows;
         bool allowed;
         size_t asked;
     };
+    const char* site = "https://127.0.0.1:9/page";
     const Case cases[] = {
-        {"https://127.0.0.1:9/page", true, true, 1},
-        {"https://127.0.0.1:9/page", false, false, 1},
-        {"not an address", false, true, 0},
+        {site, "", false, true, true, 1},
+        {site, "", false, false, false, 1},
+        {"not an address", "", false, false, true, 0},
+        // The application's own first load, and local pages among themselves.
+        {"vinca://localhost/index.html", "", false, true, true, 1},
+        {"vinca://localhost/other", "vinca://localhost/index.html", false, true, true, 1},
+        // A remote document, or a server's redirect, never reaches a local page.
+        {"vinca://localhost/", site, false, true, false, 0},
+        {"vinca://localhost/", "", true, true, false, 0},
+        {"vinca://localhost/", "vinca://localhost/index.html", true, true, false, 0},
+        {"vinca://localhost/", "null", false, true, false, 0},
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(c.address);
+        SCOPED_TRACE(std::string(c.address) + " from " + c.committed);
         std::vector<std::string> asked;
         AppRun run([&](FakePlatform& platform) { return one_plugin(platform, c.plugin_allows, asked); });
         bool allowed = !c.allowed;
-        ASSERT_TRUE(run.run([&] { allowed = run.platform->windows.at(0)->on_navigation(c.address); }));
+        ASSERT_TRUE(run.run([&] {
+            allowed = run.platform->windows.at(0)->on_navigation({c.address, c.committed, c.redirect});
+        }));
         EXPECT_EQ(allowed, c.allowed);
         EXPECT_EQ(asked.size(), c.asked);
         if (c.asked) {

@@ -84,36 +84,67 @@ public:
         EXPECT_TRUE(outcome);
     }
 
-    // The invoke key, as the transport script carries it.
+    // The invoke key, as the sender script in the bridge's world carries it.
     std::string key() const
     {
-        const std::string& transport = record->windows.at(0).init_scripts.at(2).source;
+        const vinca::InitScript& sender = record->windows.at(0).init_scripts.at(1);
+        EXPECT_EQ(sender.world, vinca::ScriptWorld::Bridge);
         const std::string marker = "var invokeKey = JSON.parse('\"";
-        size_t start = transport.find(marker) + marker.size();
-        return transport.substr(start, 20);
+        size_t start = sender.source.find(marker) + marker.size();
+        return sender.source.substr(start, 20);
     }
 
-    // Posts one call on the ipc scheme; the answer lands in the returned slot.
-    std::shared_ptr<std::optional<Answer>> post(const std::string& command, std::string page_url = "vinca://localhost/",
-        std::string label = "main", std::string key = {})
+    // Hands one request to the ipc scheme as the backend does: the screen
+    // first, then, if it let the request through, the handler with its body.
+    std::shared_ptr<std::optional<Answer>> deliver(vinca::SchemeRequest request)
     {
         auto slot = std::make_shared<std::optional<Answer>>();
-        std::string escaped;
-        for (char c : command)
-            escaped += c == '|' ? "%7C" : c == ':' ? "%3A" : std::string(1, c);
-        vinca::SchemeRequest request{"POST", "ipc://localhost/" + escaped,
-            {{"Content-Type", "application/json"}, {"Origin", page_url}, {"Vinca-Callback", "1"}, {"Vinca-Error", "2"},
-                {"Vinca-Invoke-Key", key.empty() ? this->key() : key}},
-            "{\"a\":1}", label, page_url};
-        record->schemes.at("ipc").handler(request, [slot](vinca::SchemeResponse response) {
+        auto respond = [slot](vinca::SchemeResponse response) {
             Answer answer{response.status, "", response.body};
             for (const auto& [name, value] : response.headers) {
                 if (name == "Vinca-Response")
                     answer.outcome = value;
             }
             *slot = answer;
-        });
+        };
+        const auto& scheme = record->schemes.at("ipc");
+        if (auto answer = scheme.options.screen(request))
+            respond(*answer);
+        else
+            scheme.handler(request, respond);
         return slot;
+    }
+
+    // Posts one call on the ipc scheme from a document of the sender's origin
+    // while the window shows the committed address.
+    std::shared_ptr<std::optional<Answer>> post(const std::string& command, std::string sender = "vinca://localhost",
+        std::string label = "main", std::string key = {}, std::optional<std::string> committed = {})
+    {
+        std::string escaped;
+        for (char c : command)
+            escaped += c == '|' ? "%7C" : c == ':' ? "%3A" : std::string(1, c);
+        return deliver({"POST", "ipc://localhost/" + escaped,
+            {{"Content-Type", "application/json"}, {"Origin", sender}, {"Vinca-Callback", "1"}, {"Vinca-Error", "2"},
+                {"Vinca-Invoke-Key", key.empty() ? this->key() : key}},
+            "{\"a\":1}", label, committed.value_or(sender + "/")});
+    }
+
+    // Sends one message as the bridge's sender writes it, key first; the
+    // reply lands in the returned slot.
+    std::shared_ptr<std::optional<std::string>> message(
+        const std::string& text, std::string committed = "vinca://localhost/", std::string label = "main")
+    {
+        auto slot = std::make_shared<std::optional<std::string>>();
+        record->native.at(label)->on_ipc_message(text, committed, [slot](std::string reply) { *slot = reply; });
+        return slot;
+    }
+
+    std::string message_text(const std::string& command, const std::string& document, nlohmann::json payload = {})
+    {
+        nlohmann::ordered_json text = {{"__VINCA_INVOKE_KEY__", key()}, {"__VINCA_DOCUMENT_URL__", document},
+            {"cmd", command}, {"callback", 11}, {"error", 22},
+            {"options", {{"headers", {{"X-A", "1"}}}, {"customProtocolIpcBlocked", true}}}, {"payload", payload}};
+        return text.dump();
     }
 
     std::shared_ptr<FakeRecord> record = std::make_shared<FakeRecord>();
@@ -135,8 +166,8 @@ TEST(Bridge, DecidesEveryCallBeforeLookingForItsCommand)
         const char* outcome;
         std::string body;
     };
-    const char* local = "vinca://localhost/index.html";
-    const char* site = "https://127.0.0.1:48443/";
+    const char* local = "vinca://localhost";
+    const char* site = "https://127.0.0.1:48443";
     const Case cases[] = {
         {"plugin:probe|echo", site, "error", json("Command plugin:probe|echo not allowed by ACL")},
         {"plugin:opener|open_url", site, "error", json("Command plugin:opener|open_url not allowed by ACL")},
@@ -176,7 +207,7 @@ TEST(Bridge, AdmitsLocalPagesOfWindowMainOnly)
     std::map<std::string, std::shared_ptr<std::optional<Answer>>> answers;
     bridge.run([&](vinca::App&) {
         for (const char* label : {"main", "main2", "Main", "xmain"})
-            answers[label] = bridge.post("plugin:probe|echo", "vinca://localhost/", label);
+            answers[label] = bridge.post("plugin:probe|echo", "vinca://localhost", label);
         answers["later"] = bridge.post("plugin:probe|later");
         answers["opener"] = bridge.post("plugin:opener|open_url");
     });
@@ -201,50 +232,126 @@ TEST(Bridge, AdmitsLocalPagesOfWindowMainOnly)
         nlohmann::json::parse(R"([{"url":"mailto:*"},{"url":"tel:*"},{"url":"http://*"},{"url":"https://*"}])"));
 }
 
-TEST(Bridge, GivesNoAnswerToAWrongInvokeKey)
+TEST(Bridge, JudgesEachCallByItsSenderAndTheDocumentTheWindowShows)
+{
+    struct Case {
+        const char* sender;
+        const char* committed;
+        bool admitted;
+    };
+    const Case cases[] = {
+        {"vinca://localhost", "vinca://localhost/index.html", true},
+        // A remote document whose calls are still in flight when the window has moved on.
+        {"https://127.0.0.1:48443", "vinca://localhost/index.html", false},
+        // A local call answered only while a local document is shown.
+        {"vinca://localhost", "https://127.0.0.1:48443/", false},
+        {"vinca://localhost", "", false},
+        // Sandboxed and opaque documents.
+        {"null", "vinca://localhost/index.html", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.sender) + " in " + c.committed);
+        Bridge bridge;
+        std::shared_ptr<std::optional<Answer>> scheme;
+        std::shared_ptr<std::optional<std::string>> message;
+        bridge.run([&](vinca::App&) {
+            scheme = bridge.post("plugin:probe|echo", c.sender, "main", {}, c.committed);
+            message = bridge.message(bridge.message_text("plugin:probe|echo", c.sender), c.committed);
+        });
+        ASSERT_TRUE(*scheme);
+        ASSERT_TRUE(*message);
+        EXPECT_EQ(scheme->value().outcome, c.admitted ? "ok" : "error");
+        EXPECT_EQ(message->value().substr(0, 1), c.admitted ? "1" : "0");
+        if (!c.admitted) {
+            EXPECT_EQ(scheme->value().body, json("Command plugin:probe|echo not allowed by ACL"));
+            EXPECT_EQ(message->value(), "0" + json("Command plugin:probe|echo not allowed by ACL"));
+        }
+    }
+}
+
+TEST(Bridge, RefusesAWrongInvokeKeyEmptilyAndReportsItAtMostOnceASecond)
 {
     Bridge bridge;
-    std::shared_ptr<std::optional<Answer>> answer;
+    std::vector<std::shared_ptr<std::optional<Answer>>> answers;
+    std::vector<std::shared_ptr<std::optional<std::string>>> replies;
     ::testing::internal::CaptureStderr();
     bridge.run([&](vinca::App&) {
         std::string wrong = bridge.key();
         wrong[0] = wrong[0] == 'a' ? 'b' : 'a';
-        answer = bridge.post("plugin:probe|echo", "vinca://localhost/", "main", wrong);
-        bridge.record->native.at("main")->on_ipc_message(
-            R"({"cmd":"plugin:probe|echo","callback":1,"error":2,"__VINCA_INVOKE_KEY__":"wrong"})",
-            "vinca://localhost/");
-        bridge.record->native.at("main")->on_ipc_message("not json", "vinca://localhost/");
+        for (int i = 0; i < 100; ++i)
+            answers.push_back(bridge.post("plugin:probe|echo", "vinca://localhost", "main", wrong));
+        std::string text = bridge.message_text("plugin:probe|echo", "vinca://localhost/");
+        replies.push_back(bridge.message(std::string(text).replace(text.find(bridge.key()), 20, wrong)));
+        replies.push_back(bridge.message("not json"));
+        replies.push_back(bridge.message(R"({"cmd":"plugin:probe|echo","callback":1,"error":2})"));
     });
     std::string errors = ::testing::internal::GetCapturedStderr();
-    EXPECT_FALSE(*answer);
-    EXPECT_TRUE(bridge.record->evaluated["main"].empty());
-    const std::string line = "vinca: refused an IPC call with a wrong invoke key\n";
-    EXPECT_EQ(errors, line + line + line);
+    for (const auto& answer : answers) {
+        ASSERT_TRUE(*answer) << "every refused call is finished";
+        EXPECT_EQ(answer->value().status, 403);
+        EXPECT_EQ(answer->value().body, "");
+        EXPECT_EQ(answer->value().outcome, "");
+    }
+    for (const auto& reply : replies) {
+        ASSERT_TRUE(*reply);
+        EXPECT_EQ(reply->value(), "");
+    }
+    EXPECT_EQ(errors, "vinca: refused an IPC call with a wrong invoke key\n");
 }
 
-TEST(Bridge, AnswersMessagesByRunningTheCallbackInThePage)
+TEST(Bridge, AnswersTheScreenBeforeTheKeyAndTheRestAfterIt)
 {
     Bridge bridge;
+    std::map<std::string, std::shared_ptr<std::optional<Answer>>> answers;
     bridge.run([&](vinca::App&) {
-        auto send = [&](const std::string& command, const std::string& page) {
-            nlohmann::json message = {{"cmd", command}, {"callback", 11}, {"error", 22}, {"payload", {{"b", 2}}},
-                {"options", {{"headers", {{"X-A", "1"}}}, {"customProtocolIpcBlocked", true}}},
-                {"__VINCA_INVOKE_KEY__", bridge.key()}};
-            bridge.record->native.at("main")->on_ipc_message(message.dump(), page);
+        std::string key = bridge.key();
+        auto request = [&](std::string method, std::string body, std::string wrong_key = {}) {
+            return vinca::SchemeRequest{std::move(method), "ipc://localhost/plugin%3Aprobe%7Cecho",
+                {{"Origin", "vinca://localhost"}, {"Vinca-Callback", "1"}, {"Vinca-Error", "2"},
+                    {"Vinca-Invoke-Key", wrong_key.empty() ? key : wrong_key}},
+                std::move(body), "main", "vinca://localhost/"};
         };
-        send("plugin:probe|echo", "vinca://localhost/");
-        send("plugin:probe|echo", "https://127.0.0.1:48443/");
-        bridge.record->native.at("main")->on_ipc_message(
-            R"({"cmd":5,"callback":11,"error":22,"__VINCA_INVOKE_KEY__":")" + bridge.key() + "\"}",
-            "vinca://localhost/");
+        answers["get"] = bridge.deliver(request("GET", ""));
+        answers["wrong key, bad body"] = bridge.deliver(request("POST", "{", "0000000000000000000x"));
+        answers["bad body"] = bridge.deliver(request("POST", "{"));
+        answers["deep body"] = bridge.deliver(request("POST", std::string(100000, '[') + std::string(100000, ']')));
+        vinca::SchemeRequest large = request("POST", "");
+        large.body_too_large = true;
+        answers["large body"] = bridge.deliver(large);
     });
-    const auto& scripts = bridge.record->evaluated["main"];
-    ASSERT_EQ(scripts.size(), 3u);
-    EXPECT_TRUE(scripts[0].starts_with("window.__VINCA_INTERNALS__.runCallback(11, {")) << scripts[0];
-    EXPECT_NE(scripts[0].find(R"("body":{"b":2})"), std::string::npos) << scripts[0];
-    EXPECT_EQ(
-        scripts[1], "window.__VINCA_INTERNALS__.runCallback(22, \"Command plugin:probe|echo not allowed by ACL\")");
-    EXPECT_EQ(scripts[2], "window.__VINCA_INTERNALS__.runCallback(22, \"the message has no command name\")");
+    auto expect = [&](const std::string& name, int status, const std::string& body) {
+        ASSERT_TRUE(*answers[name]) << name;
+        EXPECT_EQ(answers[name]->value().status, status) << name;
+        EXPECT_EQ(answers[name]->value().body, body) << name;
+    };
+    expect("get", 405, "only POST and OPTIONS are allowed");
+    expect("wrong key, bad body", 403, "");
+    expect("bad body", 400, "the request body is not valid JSON");
+    expect("deep body", 400, "the request body nests deeper than 256 levels");
+    expect("large body", 413, "the request body is larger than 16777216 bytes");
+}
+
+TEST(Bridge, AnswersMessagesThroughTheirReply)
+{
+    Bridge bridge;
+    std::vector<std::shared_ptr<std::optional<std::string>>> replies;
+    bridge.run([&](vinca::App&) {
+        replies.push_back(bridge.message(bridge.message_text("plugin:probe|echo", "vinca://localhost/", {{"b", 2}})));
+        replies.push_back(bridge.message(bridge.message_text("plugin:probe|bytes", "vinca://localhost/")));
+        std::string text = bridge.message_text("plugin:probe|echo", "vinca://localhost/");
+        replies.push_back(bridge.message(std::string(text).replace(text.find("\"cmd\":\""), 6, "\"cmd\":5,\"x\":")));
+        replies.push_back(bridge.message(std::string(text).replace(text.find("\"payload\":null"), 14,
+            "\"payload\":" + std::string(1000000, '[') + std::string(1000000, ']'))));
+    });
+    ASSERT_EQ(replies.size(), 4u);
+    for (const auto& reply : replies)
+        ASSERT_TRUE(*reply);
+    EXPECT_TRUE(replies[0]->value().starts_with("1{")) << replies[0]->value();
+    EXPECT_NE(replies[0]->value().find(R"("body":{"b":2})"), std::string::npos) << replies[0]->value();
+    EXPECT_EQ(replies[1]->value(), "1[1,2,3]");
+    EXPECT_EQ(replies[2]->value(), "0" + json("the message has no command name"))
+        << "a reply goes to the call it answers, whatever its callback ids";
+    EXPECT_EQ(replies[3]->value(), "0" + json("the message nests deeper than 256 levels"));
 }
 
 TEST(Bridge, GivesEveryWindowTheFrameworkScriptsFirstAndRegistersTheSchemes)
@@ -252,13 +359,19 @@ TEST(Bridge, GivesEveryWindowTheFrameworkScriptsFirstAndRegistersTheSchemes)
     Bridge bridge;
     bridge.run([](vinca::App&) {});
     const auto& scripts = bridge.record->windows.at(0).init_scripts;
-    ASSERT_GE(scripts.size(), 9u);
+    ASSERT_EQ(scripts.size(), 13u);
     EXPECT_EQ(scripts[0].source, "/* engine shim */");
-    EXPECT_TRUE(scripts[5].source.starts_with(
+    for (size_t i = 0; i < scripts.size(); ++i) {
+        EXPECT_EQ(scripts[i].world, i < 2 ? vinca::ScriptWorld::Bridge : vinca::ScriptWorld::Page) << i;
+        EXPECT_EQ(scripts[i].scope, vinca::FrameScope::MainFrameOnly) << i;
+        if (i >= 2) {
+            EXPECT_EQ(scripts[i].source.find(bridge.key()), std::string::npos) << "no page script holds the key";
+        }
+    }
+    EXPECT_TRUE(scripts[7].source.starts_with(
         "(function () { Object.defineProperty(window.__VINCA_INTERNALS__.plugins, 'path'"));
-    EXPECT_TRUE(scripts[9].source.starts_with("// The bridge's page API")) << "after the four plug-in scripts";
-    EXPECT_TRUE(scripts[10].source.starts_with("// The opener's page API"));
-    EXPECT_EQ(scripts.size(), 11u);
+    EXPECT_TRUE(scripts[11].source.starts_with("// The bridge's page API")) << "after the four plug-in scripts";
+    EXPECT_TRUE(scripts[12].source.starts_with("// The opener's page API"));
 
     const auto& ipc = bridge.record->schemes.at("ipc").options;
     EXPECT_TRUE(ipc.secure);

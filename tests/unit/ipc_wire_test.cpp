@@ -2,6 +2,7 @@
 
 #include "vinca/ipc_answer.hpp"
 #include "vinca/ipc_request.hpp"
+#include "vinca/json_nesting.hpp"
 #include "vinca/json_literal.hpp"
 
 namespace {
@@ -101,12 +102,21 @@ TEST(SchemeInvoke, AnswersWhatIsNoCall)
         {with_header("Vinca-Error", "4294967296"), 500, "invalid Vinca-Error header"},
         {with_header("Vinca-Error", "7x"), 500, "invalid Vinca-Error header"},
         {call("ipc://localhost/cmd", "{"), 400, "the request body is not valid JSON"},
+        {call("ipc://localhost/cmd", std::string(300, '{')), 400, "the request body nests deeper than 256 levels"},
         {call("ipc://localhost/bad%zzescape"), 400, nullptr},
     };
+    // As the receiver reads a request: the screen, then the rest once the key matched.
+    auto answer_for = [](const SchemeRequest& request) -> std::optional<vinca::SchemeResponse> {
+        if (auto key = vinca::screen_scheme_invoke(request); !key)
+            return key.error();
+        if (auto parsed = vinca::parse_scheme_invoke(request); !parsed)
+            return parsed.error();
+        return std::nullopt;
+    };
     for (const Case& c : cases) {
-        auto parsed = vinca::parse_scheme_invoke(c.request);
-        ASSERT_FALSE(parsed) << c.status;
-        const vinca::SchemeResponse& answer = parsed.error();
+        auto answer_or_call = answer_for(c.request);
+        ASSERT_TRUE(answer_or_call) << c.status;
+        const vinca::SchemeResponse& answer = *answer_or_call;
         EXPECT_EQ(answer.status, c.status);
         EXPECT_EQ(answer.mime_type, "text/plain");
         if (c.text) {
@@ -116,7 +126,7 @@ TEST(SchemeInvoke, AnswersWhatIsNoCall)
         EXPECT_EQ(header(answer, "Access-Control-Allow-Origin"), "*") << "the page can read the text";
     }
 
-    auto preflight = vinca::parse_scheme_invoke(with_method("OPTIONS"));
+    auto preflight = vinca::screen_scheme_invoke(with_method("OPTIONS"));
     ASSERT_FALSE(preflight);
     EXPECT_EQ(preflight.error().status, 200);
     EXPECT_EQ(preflight.error().body, "");
@@ -126,47 +136,67 @@ TEST(SchemeInvoke, AnswersWhatIsNoCall)
 
 TEST(MessageInvoke, ReadsACall)
 {
-    auto parsed = vinca::parse_message_invoke(R"({"cmd":"plugin:opener|open_url","callback":1,"error":2,)"
-                                              R"("payload":{"url":"x"},"__VINCA_INVOKE_KEY__":"key",)"
-                                              R"("options":{"headers":{"A":"b"},"customProtocolIpcBlocked":true}})");
-    ASSERT_TRUE(parsed) << parsed.error().reason;
+    const char* message = R"({"__VINCA_INVOKE_KEY__":"key","__VINCA_DOCUMENT_URL__":"vinca://localhost/a",)"
+                          R"("cmd":"plugin:opener|open_url","callback":1,"error":2,"payload":{"url":"x"},)"
+                          R"("options":{"headers":{"A":"b"},"customProtocolIpcBlocked":true}})";
+    EXPECT_EQ(vinca::message_invoke_key(message), "key");
+    auto parsed = vinca::parse_message_invoke(message);
+    ASSERT_TRUE(parsed) << parsed.error().message;
     EXPECT_EQ(parsed.value().cmd, "plugin:opener|open_url");
     EXPECT_EQ(parsed.value().callback, 1u);
     EXPECT_EQ(parsed.value().error, 2u);
     EXPECT_EQ(parsed.value().invoke_key, "key");
+    EXPECT_EQ(parsed.value().sender, "vinca://localhost/a");
     EXPECT_EQ(std::get<nlohmann::json>(parsed.value().body), nlohmann::json({{"url", "x"}}));
     EXPECT_EQ(parsed.value().header("a"), "b");
 
-    auto bare = vinca::parse_message_invoke(R"({"cmd":"c","callback":1,"error":2,"__VINCA_INVOKE_KEY__":"k"})");
+    auto bare = vinca::parse_message_invoke(
+        R"({"__VINCA_INVOKE_KEY__":"k","__VINCA_DOCUMENT_URL__":"u","cmd":"c","callback":1,"error":2})");
     ASSERT_TRUE(bare);
     EXPECT_TRUE(std::get<nlohmann::json>(bare.value().body).is_null());
 }
 
-TEST(MessageInvoke, KeepsWhatItCouldReadOfABadMessage)
+TEST(MessageInvoke, FindsTheKeyOnlyWhereTheSenderWritesIt)
 {
-    struct Case {
-        const char* message;
-        std::optional<std::string> key;
-        std::optional<std::uint32_t> error;
+    const std::pair<std::string, std::optional<std::string>> cases[] = {
+        {R"({"__VINCA_INVOKE_KEY__":"abc","cmd":"c"})", "abc"},
+        {R"({"__VINCA_INVOKE_KEY__":"")", ""},
+        {R"({"cmd":"c","__VINCA_INVOKE_KEY__":"abc"})", std::nullopt},
+        {R"( {"__VINCA_INVOKE_KEY__":"abc"})", std::nullopt},
+        {R"({"__VINCA_INVOKE_KEY__":"abc)", std::nullopt},
+        {R"({"__VINCA_INVOKE_KEY__":")" + std::string(100, 'k') + "\"}", std::nullopt},
+        {"", std::nullopt},
     };
-    const Case cases[] = {
-        {"", std::nullopt, std::nullopt},
-        {"[1]", std::nullopt, std::nullopt},
-        {R"({"cmd":"c","callback":1,"error":2})", std::nullopt, 2},
-        {R"({"callback":1,"error":2,"__VINCA_INVOKE_KEY__":"k"})", "k", 2},
-        {R"({"cmd":5,"callback":1,"error":2,"__VINCA_INVOKE_KEY__":"k"})", "k", 2},
-        {R"({"cmd":"c","callback":-1,"error":2,"__VINCA_INVOKE_KEY__":"k"})", "k", 2},
-        {R"({"cmd":"c","callback":1,"error":4294967296,"__VINCA_INVOKE_KEY__":"k"})", "k", std::nullopt},
-        {R"({"cmd":"c","callback":1,"error":2.5,"__VINCA_INVOKE_KEY__":"k"})", "k", std::nullopt},
-        {R"({"cmd":"c","callback":1,"error":2,"options":[],"__VINCA_INVOKE_KEY__":"k"})", "k", 2},
-        {R"({"cmd":"c","callback":1,"error":2,"options":{"headers":{"a":1}},"__VINCA_INVOKE_KEY__":"k"})", "k", 2},
+    for (const auto& [message, key] : cases)
+        EXPECT_EQ(vinca::message_invoke_key(message), key) << message;
+}
+
+TEST(MessageInvoke, SaysWhyABadMessageIsNoCall)
+{
+    const std::string start = R"({"__VINCA_INVOKE_KEY__":"k","__VINCA_DOCUMENT_URL__":"u",)";
+    const std::pair<std::string, const char*> cases[] = {
+        {"", "the message is not valid JSON"},
+        {"[1]", "the message is not a JSON object"},
+        {R"({"__VINCA_INVOKE_KEY__":"k","cmd":"c","callback":1,"error":2})",
+            "the message has no invoke key or document address"},
+        {start + R"("callback":1,"error":2})", "the message has no command name"},
+        {start + R"("cmd":5,"callback":1,"error":2})", "the message has no command name"},
+        {start + R"("cmd":"c","callback":-1,"error":2})", "the message has no valid callback ids"},
+        {start + R"("cmd":"c","callback":1,"error":4294967296})", "the message has no valid callback ids"},
+        {start + R"("cmd":"c","callback":1,"error":2.5})", "the message has no valid callback ids"},
+        {start + R"("cmd":"c","callback":1,"error":2,"options":[]})", "the message's options are not an object"},
+        {start + R"("cmd":"c","callback":1,"error":2,"options":{"headers":{"a":1}}})",
+            "the message's header a is not a string"},
+        {start + R"("cmd":"c","callback":1,"error":2,"payload":)" + std::string(1000000, '[') + "}",
+            "the message nests deeper than 256 levels"},
+        {start + R"("cmd":"c","callback":1,"error":2,"payload":")" + std::string(vinca::max_call_size, 'x') + "\"}",
+            "the message is larger than 16777216 bytes"},
+        {start + "\"cmd\":\"\xff\xfe\",\"callback\":1,\"error\":2}", "the message is not valid JSON"},
     };
-    for (const Case& c : cases) {
-        auto parsed = vinca::parse_message_invoke(c.message);
-        ASSERT_FALSE(parsed) << c.message;
-        EXPECT_FALSE(parsed.error().reason.empty());
-        EXPECT_EQ(parsed.error().invoke_key, c.key) << c.message;
-        EXPECT_EQ(parsed.error().error_callback, c.error) << c.message;
+    for (const auto& [message, reason] : cases) {
+        auto parsed = vinca::parse_message_invoke(message);
+        ASSERT_FALSE(parsed) << message.substr(0, 100);
+        EXPECT_EQ(parsed.error().message, reason) << message.substr(0, 100);
     }
 }
 
@@ -194,28 +224,29 @@ TEST(IpcAnswer, TellsTheOutcomeAndTheKindOfValue)
     EXPECT_EQ(invalid_text.body, "\"bad \xEF\xBF\xBD byte\"") << "invalid UTF-8 is replaced, not fatal";
 }
 
-TEST(IpcAnswer, WritesCallbackScriptsWithTheJsonParseRuleForLargeValues)
+TEST(IpcAnswer, RepliesToMessagesWithTheOutcomeAndTheValue)
 {
     using Outcome = vinca::InvokeResponse::Outcome;
-    const std::string prefix = "window.__VINCA_INTERNALS__.runCallback(7, ";
-    auto script = [&](nlohmann::json value) { return vinca::ipc_callback_script(7, {Outcome::Ok, std::move(value)}); };
+    EXPECT_EQ(vinca::ipc_message_reply({Outcome::Ok, nlohmann::json{{"a", "b"}}}), R"(1{"a":"b"})");
+    EXPECT_EQ(vinca::ipc_message_reply({Outcome::Error, "it's"}), R"(0"it's")");
+    EXPECT_EQ(vinca::ipc_message_reply({Outcome::Ok, std::vector<std::uint8_t>{1, 255}}), "1[1,255]");
+    EXPECT_EQ(vinca::ipc_message_reply({Outcome::Ok, nullptr}), "1null");
+}
 
-    EXPECT_EQ(script(nullptr), prefix + "null)");
-    EXPECT_EQ(script("it's"), prefix + "\"it's\")");
-    EXPECT_EQ(script({{"a", "b"}}), prefix + R"({"a":"b"}))");
-    EXPECT_EQ(vinca::ipc_callback_script(7, {Outcome::Ok, std::vector<std::uint8_t>{1, 2}}), prefix + "[1,2])");
-
-    // {"k":"xx...x"} is 8 bytes of JSON around the text.
-    const std::string at_limit = "{\"k\":\"" + std::string(10240 - 8, 'x') + "\"}";
-    EXPECT_EQ(script(nlohmann::json::parse(at_limit)), prefix + at_limit + ")");
-    const std::string over_limit = "{\"k\":\"" + std::string(10241 - 8, '\'') + "\"}";
-    std::string escaped = over_limit;
-    for (size_t i = escaped.find('\''); i != std::string::npos; i = escaped.find('\'', i + 2))
-        escaped.insert(i, "\\");
-    EXPECT_EQ(script(nlohmann::json::parse(over_limit)), prefix + "JSON.parse('" + escaped + "'))");
-    // Long strings stay literals; only objects and lists are parsed.
-    const std::string long_text(20000, 'y');
-    EXPECT_EQ(script(long_text), prefix + "\"" + long_text + "\")");
+TEST(JsonNesting, CountsBracketsOutsideStrings)
+{
+    const std::pair<std::string, bool> cases[] = {
+        {"[[1]]", true},
+        {"[[[1]]]", false},
+        {R"({"a":{"b":1}})", true},
+        {R"({"a":[{"b":1}]})", false},
+        {R"(["[[[[", "\"[[["])", true},
+        {R"(["\\", [[1]]])", false},
+        {"]]]][[", true},
+        {std::string(1000000, '['), false},
+    };
+    for (const auto& [text, within] : cases)
+        EXPECT_EQ(vinca::json_nesting_within(text, 2), within) << text.substr(0, 40);
 }
 
 TEST(JsonParseCall, EscapesBackslashesAndSingleQuotes)

@@ -34,21 +34,30 @@ TEST(ScriptList, PutsTheFrameworkAheadOfTheWebviewsOwnScripts)
         {{"/* style delivery */", vinca::FrameScope::MainFrameOnly}, {"/* lock */", vinca::FrameScope::MainFrameOnly}});
     ASSERT_TRUE(list);
     const auto& entries = list.value();
-    ASSERT_EQ(entries.size(), 11u);
+    ASSERT_EQ(entries.size(), 13u);
 
+    // The bridge's private world: the shim, then the sender with the key.
     EXPECT_EQ(entries[0].source, "/* shim */");
-    EXPECT_EQ(entries[1].source, vinca::bridge_js::bootstrap());
-    EXPECT_TRUE(contains(entries[2].source, "Object.defineProperty(internals, 'postMessage'")) << "transport";
-    EXPECT_TRUE(contains(entries[3].source, "currentWindow: { label: \"main\" }")) << "metadata";
-    EXPECT_TRUE(contains(entries[4].source, "define('invoke'")) << "core";
-    EXPECT_EQ(entries[5].source, "(function () { /* path */ })();");
-    EXPECT_EQ(entries[6].source, "(function () { /* event */ })();");
-    EXPECT_EQ(entries[7].source, "/* api bundle */");
-    EXPECT_EQ(entries[8].source, "/* opener api */");
-    EXPECT_EQ(entries[9].source, "/* style delivery */");
-    EXPECT_EQ(entries[10].source, "/* lock */");
-    for (const auto& entry : entries)
-        EXPECT_EQ(entry.scope, vinca::FrameScope::MainFrameOnly);
+    EXPECT_TRUE(contains(entries[1].source, fixture.key.text())) << "sender";
+    // The page's world.
+    EXPECT_TRUE(contains(entries[2].source, "Object.defineProperty(window, 'ipc'")) << "window.ipc";
+    EXPECT_EQ(entries[3].source, vinca::bridge_js::bootstrap());
+    EXPECT_TRUE(contains(entries[4].source, "Object.defineProperty(internals, 'postMessage'")) << "transport";
+    EXPECT_TRUE(contains(entries[5].source, "currentWindow: { label: \"main\" }")) << "metadata";
+    EXPECT_TRUE(contains(entries[6].source, "define('invoke'")) << "core";
+    EXPECT_EQ(entries[7].source, "(function () { /* path */ })();");
+    EXPECT_EQ(entries[8].source, "(function () { /* event */ })();");
+    EXPECT_EQ(entries[9].source, "/* api bundle */");
+    EXPECT_EQ(entries[10].source, "/* opener api */");
+    EXPECT_EQ(entries[11].source, "/* style delivery */");
+    EXPECT_EQ(entries[12].source, "/* lock */");
+    for (size_t i = 0; i < entries.size(); ++i) {
+        EXPECT_EQ(entries[i].scope, vinca::FrameScope::MainFrameOnly) << i;
+        EXPECT_EQ(entries[i].world, i < 2 ? vinca::ScriptWorld::Bridge : vinca::ScriptWorld::Page) << i;
+        if (i >= 2) {
+            EXPECT_FALSE(contains(entries[i].source, fixture.key.text())) << "the key stays out of the page's world";
+        }
+    }
 }
 
 TEST(ScriptList, WritesTheTemplatedValuesAsJsonParseCalls)
@@ -58,18 +67,21 @@ TEST(ScriptList, WritesTheTemplatedValuesAsJsonParseCalls)
     ASSERT_TRUE(scripts);
     auto list = scripts.value().for_webview("we\"ird'", "view\\1", {});
     ASSERT_TRUE(list);
-    const std::string& transport = list.value()[2].source;
-    EXPECT_TRUE(contains(transport, "var invokeKey = JSON.parse('\"" + fixture.key.text() + "\"');")) << transport;
-    EXPECT_TRUE(contains(transport, "var osName = JSON.parse('\"linux\"');"));
+    const std::string& sender = list.value()[1].source;
+    EXPECT_TRUE(contains(sender, "var invokeKey = JSON.parse('\"" + fixture.key.text() + "\"');")) << sender;
+    EXPECT_TRUE(contains(sender, "var osName = JSON.parse('\"linux\"');"));
+    EXPECT_TRUE(contains(sender, "var maxCallSize = 16777216;"));
+    const std::string& transport = list.value()[4].source;
     EXPECT_TRUE(contains(transport, "var channelFetchCommand = JSON.parse('\"plugin:__VINCA_CHANNEL__|fetch\"');"));
     EXPECT_TRUE(contains(transport, "var serialize = (function () {")) << "the serializer, verbatim";
-    EXPECT_FALSE(contains(transport, "__TEMPLATE_"));
+    for (const std::string& script : {sender, list.value()[2].source, transport})
+        EXPECT_FALSE(contains(script, "__TEMPLATE_")) << script;
 
-    const std::string& metadata = list.value()[3].source;
+    const std::string& metadata = list.value()[5].source;
     EXPECT_TRUE(contains(metadata, R"(currentWindow: { label: "we\"ird'" })")) << metadata;
     EXPECT_TRUE(contains(metadata, R"(currentWebview: { label: "view\\1" })")) << metadata;
 
-    const std::string& core = list.value()[4].source;
+    const std::string& core = list.value()[6].source;
     EXPECT_TRUE(contains(core, R"(deepFreeze(JSON.parse('{"pattern":"brownfield"}')))"));
     EXPECT_FALSE(contains(core, "Object.freeze(Object.prototype)"));
     for (std::string_view part : {vinca::bridge_js::ipc(), vinca::bridge_js::core(), vinca::bridge_js::event()})
@@ -84,14 +96,14 @@ TEST(ScriptList, FollowsTheSecurityAndBridgeSettings)
     frozen.config.security.freeze_prototype = true;
     auto list = frozen.scripts().value().for_webview("main", "main", {});
     ASSERT_TRUE(list);
-    const std::string& core = list.value()[4].source;
+    const std::string& core = list.value()[6].source;
     EXPECT_LT(core.find("Object.freeze(Object.prototype)"), core.find("__VINCA_PATTERN__"));
 
     Fixture without_global;
     without_global.config.app.with_global_bridge = false;
     auto short_list = without_global.scripts().value().for_webview("main", "main", {});
     ASSERT_TRUE(short_list);
-    EXPECT_EQ(short_list.value().size(), 7u) << "no API bundle, no opener API";
+    EXPECT_EQ(short_list.value().size(), 9u) << "no API bundle, no opener API";
 
     Fixture isolated;
     isolated.config.security.isolation = true;

@@ -32,20 +32,66 @@ Result<void> trust_certificate(WebKitWebContext* context, const TrustedCertifica
     return {};
 }
 
-std::string read_body(WebKitURISchemeRequest* request)
-{
-    std::string body;
-    GInputStream* stream = webkit_uri_scheme_request_get_http_body(request);
-    if (!stream)
-        return body;
-    char buffer[16384];
-    gssize count;
-    while ((count = g_input_stream_read(stream, buffer, sizeof buffer, nullptr, nullptr)) > 0)
-        body.append(buffer, size_t(count));
-    g_object_unref(stream);
-    return body;
-}
+// Reads a request's body in pieces between the main loop's other work, so
+// that a large one never freezes the window, and stops at the limit.
+class BodyReader {
+public:
+    using Done = std::function<void(std::string body, bool too_large)>;
 
+    static void start(WebKitURISchemeRequest* request, size_t limit, Done done)
+    {
+        GInputStream* stream = webkit_uri_scheme_request_get_http_body(request);
+        if (!stream) {
+            done({}, false);
+            return;
+        }
+        auto* reader = new BodyReader{stream, limit, std::move(done), {}};
+        reader->read_next();
+    }
+
+    ~BodyReader() { g_object_unref(m_stream); }
+
+private:
+    static constexpr gsize piece_size = 65536;
+
+    BodyReader(GInputStream* stream, size_t limit, Done done, std::string body)
+        : m_stream(stream)
+        , m_limit(limit)
+        , m_done(std::move(done))
+        , m_body(std::move(body))
+    {
+    }
+
+    void read_next()
+    {
+        g_input_stream_read_bytes_async(m_stream, piece_size, G_PRIORITY_DEFAULT, nullptr, on_read, this);
+    }
+
+    static void on_read(GObject* stream, GAsyncResult* result, gpointer data)
+    {
+        std::unique_ptr<BodyReader> reader(static_cast<BodyReader*>(data));
+        GBytes* piece = g_input_stream_read_bytes_finish(G_INPUT_STREAM(stream), result, nullptr);
+        gsize size = 0;
+        const char* bytes = piece ? static_cast<const char*>(g_bytes_get_data(piece, &size)) : nullptr;
+        bool too_large = reader->m_body.size() + size > reader->m_limit;
+        if (size > 0 && !too_large)
+            reader->m_body.append(bytes, size);
+        if (piece)
+            g_bytes_unref(piece);
+        if (size == 0 || too_large) {
+            reader->m_done(too_large ? std::string() : std::move(reader->m_body), too_large);
+            return;
+        }
+        reader.release()->read_next();
+    }
+
+    GInputStream* m_stream;
+    size_t m_limit;
+    Done m_done;
+    std::string m_body;
+};
+
+// The request without its body, which is read only if the scheme's screen lets it through.
 SchemeRequest to_scheme_request(WebKitURISchemeRequest* request)
 {
     SchemeRequest converted;
@@ -60,11 +106,9 @@ SchemeRequest to_scheme_request(WebKitURISchemeRequest* request)
         while (soup_message_headers_iter_next(&iter, &name, &value))
             converted.headers.emplace_back(name, value);
     }
-    converted.body = read_body(request);
     if (WebKitWebView* webview = webkit_uri_scheme_request_get_web_view(request)) {
         converted.webview_label = webview_label(webview);
-        if (const char* uri = webkit_web_view_get_uri(webview))
-            converted.page_url = uri;
+        converted.committed_url = committed_url(webview);
     }
     return converted;
 }
@@ -201,8 +245,25 @@ void GtkPlatform::on_scheme_request(WebKitURISchemeRequest* request, gpointer sc
 {
     auto* registered = static_cast<RegisteredScheme*>(scheme);
     auto pending = std::make_shared<PendingRequest>(request, registered->alive);
-    registered->handler(to_scheme_request(request),
-        [pending](SchemeResponse response) { PendingRequest::answer(pending, std::move(response)); });
+    SchemeResponder respond
+        = [pending](SchemeResponse response) { PendingRequest::answer(pending, std::move(response)); };
+    SchemeRequest head = to_scheme_request(request);
+    if (registered->options.screen) {
+        if (auto answer = registered->options.screen(head)) {
+            respond(std::move(*answer));
+            return;
+        }
+    }
+    AliveFlag alive = registered->alive;
+    BodyReader::start(request, registered->options.max_body_size,
+        [registered, alive, head = std::move(head), respond = std::move(respond)](
+            std::string body, bool too_large) mutable {
+            if (!alive->load())
+                return;
+            head.body = std::move(body);
+            head.body_too_large = too_large;
+            registered->handler(head, std::move(respond));
+        });
 }
 
 void GtkPlatform::on_download_started(WebKitWebContext*, WebKitDownload* download, gpointer)
@@ -265,7 +326,7 @@ Result<std::unique_ptr<NativeWindow>> GtkPlatform::create_window(const WindowOpt
         return Error{"the web engine has not been started"};
     if (!m_application_menu)
         return Error{"no application menu is installed"};
-    auto window = GtkNativeWindow::create(m_web_context, window_options, m_application_menu);
+    auto window = GtkNativeWindow::create(m_web_context, window_options, m_application_menu, m_alive);
     if (!window)
         return window.error();
     return std::unique_ptr<NativeWindow>(std::move(window).value());

@@ -1,5 +1,6 @@
 #include "vinca/gtk/gtk_webview_host.hpp"
 
+#include "vinca/gtk/gtk_window.hpp"
 #include "vinca/host_answers.hpp"
 
 namespace vinca::gtk {
@@ -42,7 +43,8 @@ GtkWidget* on_create(WebKitWebView*, WebKitNavigationAction*, gpointer)
     return nullptr;
 }
 
-gboolean on_decide_policy(WebKitWebView*, WebKitPolicyDecision* decision, WebKitPolicyDecisionType type, gpointer data)
+gboolean on_decide_policy(
+    WebKitWebView* webview, WebKitPolicyDecision* decision, WebKitPolicyDecisionType type, gpointer data)
 {
     auto& window = *static_cast<NativeWindow*>(data);
     switch (type) {
@@ -50,7 +52,9 @@ gboolean on_decide_policy(WebKitWebView*, WebKitPolicyDecision* decision, WebKit
         WebKitNavigationAction* action
             = webkit_navigation_policy_decision_get_navigation_action(WEBKIT_NAVIGATION_POLICY_DECISION(decision));
         const char* uri = webkit_uri_request_get_uri(webkit_navigation_action_get_request(action));
-        if (window.on_navigation && !window.on_navigation(uri ? uri : ""))
+        NavigationRequest navigation{
+            uri ? uri : "", std::string(committed_url(webview)), bool(webkit_navigation_action_is_redirect(action))};
+        if (window.on_navigation && !window.on_navigation(navigation))
             webkit_policy_decision_ignore(decision);
         else
             webkit_policy_decision_use(decision);

@@ -8,20 +8,79 @@ namespace vinca::gtk {
 namespace {
 
 constexpr const char* label_key = "vinca-label";
+constexpr const char* committed_url_key = "vinca-committed-url";
+
+// The script world of the bridge's sender. Page scripts run in the default
+// world and share only the document with it.
+constexpr const char* bridge_world = "vinca-bridge";
 
 WebKitUserContentManager* make_content_manager(const std::vector<InitScript>& scripts)
 {
     WebKitUserContentManager* manager = webkit_user_content_manager_new();
     for (const InitScript& script : scripts) {
-        WebKitUserScript* user_script = webkit_user_script_new(script.source.c_str(),
-            script.scope == FrameScope::MainFrameOnly ? WEBKIT_USER_CONTENT_INJECT_TOP_FRAME
-                                                      : WEBKIT_USER_CONTENT_INJECT_ALL_FRAMES,
-            WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, nullptr, nullptr);
+        auto frames = script.scope == FrameScope::MainFrameOnly ? WEBKIT_USER_CONTENT_INJECT_TOP_FRAME
+                                                                : WEBKIT_USER_CONTENT_INJECT_ALL_FRAMES;
+        WebKitUserScript* user_script = script.world == ScriptWorld::Bridge
+            ? webkit_user_script_new_for_world(script.source.c_str(), frames,
+                WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, bridge_world, nullptr, nullptr)
+            : webkit_user_script_new(
+                script.source.c_str(), frames, WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, nullptr, nullptr);
         webkit_user_content_manager_add_script(manager, user_script);
         webkit_user_script_unref(user_script);
     }
+    // Only the bridge's world can reach the handler: no page script, in the
+    // top document or any frame, has a way to it.
+    webkit_user_content_manager_register_script_message_handler_with_reply(
+        manager, std::string(ipc_handler_name).c_str(), bridge_world);
     return manager;
 }
+
+// A message waiting for its reply. It is answered, and released, on the main
+// thread, wherever the answer comes from.
+class PendingReply {
+public:
+    PendingReply(WebKitScriptMessageReply* reply, JSCValue* message, AliveFlag alive)
+        : m_reply(webkit_script_message_reply_ref(reply))
+        , m_context(JSC_CONTEXT(g_object_ref(jsc_value_get_context(message))))
+        , m_alive(std::move(alive))
+    {
+    }
+
+    ~PendingReply()
+    {
+        auto release = [reply = m_reply, context = m_context] {
+            webkit_script_message_reply_unref(reply);
+            g_object_unref(context);
+        };
+        if (on_main_loop_thread())
+            release();
+        else
+            post_to_main_loop(m_alive, release);
+    }
+
+    PendingReply(const PendingReply&) = delete;
+    PendingReply& operator=(const PendingReply&) = delete;
+
+    static MessageReply replier(std::shared_ptr<PendingReply> pending)
+    {
+        return [pending = std::move(pending)](std::string text) {
+            auto answer = [pending, text = std::move(text)] {
+                JSCValue* value = jsc_value_new_string(pending->m_context, text.c_str());
+                webkit_script_message_reply_return_value(pending->m_reply, value);
+                g_object_unref(value);
+            };
+            if (on_main_loop_thread())
+                answer();
+            else
+                post_to_main_loop(pending->m_alive, std::move(answer));
+        };
+    }
+
+private:
+    WebKitScriptMessageReply* m_reply;
+    JSCContext* m_context;
+    AliveFlag m_alive;
+};
 
 void set_icon(GtkWindow* window, const Image& icon)
 {
@@ -59,16 +118,16 @@ void center_on_primary_monitor(GtkWindow* window, LogicalSize size)
 
 } // namespace
 
-Result<std::unique_ptr<GtkNativeWindow>> GtkNativeWindow::create(
-    WebKitWebContext* web_context, const WindowOptions& window_options, std::shared_ptr<const Menu> menu)
+Result<std::unique_ptr<GtkNativeWindow>> GtkNativeWindow::create(WebKitWebContext* web_context,
+    const WindowOptions& window_options, std::shared_ptr<const Menu> menu, AliveFlag alive)
 {
     std::unique_ptr<GtkNativeWindow> self(new GtkNativeWindow);
     GtkNativeWindow* window = self.get();
 
+    self->m_alive = std::move(alive);
     WebKitUserContentManager* content_manager = make_content_manager(window_options.init_scripts);
-    std::string message_signal = "script-message-received::" + std::string(ipc_handler_name);
+    std::string message_signal = "script-message-with-reply-received::" + std::string(ipc_handler_name);
     g_signal_connect(content_manager, message_signal.c_str(), G_CALLBACK(on_script_message), self.get());
-    webkit_user_content_manager_register_script_message_handler(content_manager, std::string(ipc_handler_name).c_str());
     self->m_content_manager = content_manager;
     self->m_webview = WEBKIT_WEB_VIEW(g_object_new(
         WEBKIT_TYPE_WEB_VIEW, "web-context", web_context, "user-content-manager", content_manager, nullptr));
@@ -77,6 +136,7 @@ Result<std::unique_ptr<GtkNativeWindow>> GtkNativeWindow::create(
     // Camera and microphone need the engine's media streams as well as a granted request.
     webkit_settings_set_enable_media_stream(webkit_web_view_get_settings(self->m_webview), TRUE);
     connect_host_answers(self->m_webview, *self);
+    g_signal_connect(self->m_webview, "load-changed", G_CALLBACK(on_load_changed), window);
     self->m_file_drop = std::make_unique<FileDropTarget>(GTK_WIDGET(self->m_webview), [window](const FileDrag& drag) {
         if (window->on_file_drag)
             window->on_file_drag(drag);
@@ -125,6 +185,23 @@ std::string_view webview_label(WebKitWebView* webview)
     return label ? label : "";
 }
 
+std::string_view committed_url(WebKitWebView* webview)
+{
+    auto* url = static_cast<const char*>(g_object_get_data(G_OBJECT(webview), committed_url_key));
+    return url ? url : "";
+}
+
+// The web view's own address moves to a navigation's target, even a
+// redirect's, before the old document is gone; this one moves only when the
+// new document has taken its place.
+void GtkNativeWindow::on_load_changed(WebKitWebView* webview, WebKitLoadEvent event, gpointer)
+{
+    if (event != WEBKIT_LOAD_COMMITTED)
+        return;
+    const char* uri = webkit_web_view_get_uri(webview);
+    g_object_set_data_full(G_OBJECT(webview), committed_url_key, g_strdup(uri ? uri : ""), g_free);
+}
+
 GtkNativeWindow::~GtkNativeWindow()
 {
     m_file_drop.reset(); // while the web view is still there
@@ -166,16 +243,20 @@ gboolean GtkNativeWindow::on_window_state(GtkWidget*, GdkEventWindowState* event
     return FALSE;
 }
 
-void GtkNativeWindow::on_script_message(WebKitUserContentManager*, WebKitJavascriptResult* result, gpointer self)
+gboolean GtkNativeWindow::on_script_message(
+    WebKitUserContentManager*, JSCValue* value, WebKitScriptMessageReply* reply, gpointer self)
 {
     auto* window = static_cast<GtkNativeWindow*>(self);
-    if (!window->on_ipc_message || !window->m_webview)
-        return;
-    JSCValue* value = webkit_javascript_result_get_js_value(result);
+    MessageReply answer = PendingReply::replier(std::make_shared<PendingReply>(reply, value, window->m_alive));
+    // The bridge's sender sends only texts; anything else gets the empty reply.
+    if (!window->on_ipc_message || !window->m_webview || !jsc_value_is_string(value)) {
+        answer({});
+        return TRUE;
+    }
     char* text = jsc_value_to_string(value);
-    const char* uri = webkit_web_view_get_uri(window->m_webview);
-    window->on_ipc_message(text ? text : "", uri ? uri : "");
+    window->on_ipc_message(text ? text : "", committed_url(window->m_webview), std::move(answer));
     g_free(text);
+    return TRUE;
 }
 
 void GtkNativeWindow::evaluate_script(const std::string& script)

@@ -9,6 +9,7 @@
 
 #include "vinca/gtk/gtk_file_drop.hpp"
 #include "vinca/gtk/gtk_menu_bar.hpp"
+#include "vinca/gtk/main_loop.hpp"
 #include "vinca/platform.hpp"
 #include "vinca/result.hpp"
 #include "vinca/window_options.hpp"
@@ -19,8 +20,8 @@ namespace vinca::gtk {
 // web view. The window_options's sizes are those of the web view.
 class GtkNativeWindow final : public NativeWindow {
 public:
-    static Result<std::unique_ptr<GtkNativeWindow>> create(
-        WebKitWebContext* web_context, const WindowOptions& window_options, std::shared_ptr<const Menu> menu);
+    static Result<std::unique_ptr<GtkNativeWindow>> create(WebKitWebContext* web_context,
+        const WindowOptions& window_options, std::shared_ptr<const Menu> menu, AliveFlag alive);
     ~GtkNativeWindow() override;
 
     void unminimize() override;
@@ -37,7 +38,9 @@ private:
     static void on_destroy(GtkWidget*, gpointer self);
     static gboolean on_key_press_after(GtkWidget*, GdkEventKey* event, gpointer self);
     static gboolean on_window_state(GtkWidget*, GdkEventWindowState* event, gpointer self);
-    static void on_script_message(WebKitUserContentManager*, WebKitJavascriptResult* result, gpointer self);
+    static gboolean on_script_message(
+        WebKitUserContentManager*, JSCValue* value, WebKitScriptMessageReply* reply, gpointer self);
+    static void on_load_changed(WebKitWebView* webview, WebKitLoadEvent event, gpointer self);
 
     GtkWindow* m_window = nullptr;
     WebKitWebView* m_webview = nullptr;
@@ -45,9 +48,13 @@ private:
     std::unique_ptr<GtkMenuBarView> m_menu_bar;
     std::unique_ptr<FileDropTarget> m_file_drop;
     GdkWindowState m_state = GdkWindowState(0);
+    AliveFlag m_alive;
 };
 
 // The label of the window a web view belongs to; empty for a foreign view.
 std::string_view webview_label(WebKitWebView* webview);
+
+// The address of the document a web view shows; empty before the first.
+std::string_view committed_url(WebKitWebView* webview);
 
 } // namespace vinca::gtk
