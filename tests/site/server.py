@@ -8,6 +8,9 @@ a test that wants it on another page sets start_page, and the root then
 redirects there. Files that live outside tests/site/ (build products) are
 added with provide(). Run as a program it serves until interrupted (used by
 the run command and the benchmarks).
+
+/hostile/to-local answers with a redirect to the client's local scheme, as a
+hostile site would, and pages take form posts as plain requests.
 """
 
 import argparse
@@ -74,10 +77,9 @@ class SiteServer:
                 with server._changed:
                     server._requested.append(path)
                 if path == "/" and server.start_page:
-                    self.send_response(302)
-                    self.send_header("Location", server.start_page)
-                    self.send_header("Content-Length", "0")
-                    self.end_headers()
+                    self.redirect(server.start_page)
+                elif path == "/hostile/to-local":
+                    self.redirect("vinca://localhost/index.html")
                 elif path in server._provided:
                     content_type, body = server._provided[path]
                     self.send_response(200)
@@ -88,8 +90,19 @@ class SiteServer:
                 else:
                     super().do_GET()
 
+            def redirect(self, location):
+                self.send_response(302)
+                self.send_header("Location", location)
+                self.send_header("Content-Length", "0")
+                self.end_headers()
+
             def do_POST(self):
-                if urllib.parse.urlsplit(self.path).path != "/report":
+                path = urllib.parse.urlsplit(self.path).path
+                if path.endswith(".html"):
+                    self.rfile.read(int(self.headers.get("Content-Length") or 0))
+                    self.do_GET()
+                    return
+                if path != "/report":
                     self.send_error(404)
                     return
                 length = int(self.headers.get("Content-Length") or 0)
