@@ -1,10 +1,12 @@
-// The bridge's round-trip rate against its floor, in one run: first bare
-// custom-scheme round trips in a plain WebKitGTK web view (fetch POST, JSON
-// answer), then the same number of invoke round trips of a trivial admitted
-// command from a local page of the vinca window "main". Both windows have the
-// same size and show the same page, the embedded start page. With more than
-// one round the two alternate, and the medians are compared: a busy machine
-// shifts single runs a lot.
+// The bridge's round-trip rates against their floors, in one run. On the
+// scheme path: bare custom-scheme round trips in a plain WebKitGTK web view
+// (fetch POST, JSON answer) against invoke round trips of a trivial admitted
+// command from a local page of the vinca window "main". On the message path:
+// a bare message handler whose native side answers by evaluating a script in
+// the page, against the same invokes with the scheme made to fail in the
+// bridge's world. All windows have the same size and show the same page, the
+// embedded start page. With more than one round the four alternate, and the
+// medians are compared: a busy machine shifts single runs a lot.
 //
 //   bridge_roundtrip [--compositing] [count [rounds]]     (needs a display; default 2000 1)
 //
@@ -29,6 +31,8 @@
 namespace bench {
 std::string_view bare_roundtrip_js();
 std::string_view bridge_roundtrip_js();
+std::string_view bare_message_js();
+std::string_view scheme_fails_js();
 } // namespace bench
 
 namespace {
@@ -47,8 +51,17 @@ void answer(WebKitURISchemeRequest* request, const std::string& body, const char
     g_object_unref(stream);
 }
 
+void on_bare_message(WebKitUserContentManager*, WebKitJavascriptResult*, gpointer webview)
+{
+    static const char answer_script[] = "window.__answer(null)";
+    webkit_web_view_evaluate_javascript(WEBKIT_WEB_VIEW(webview), answer_script, gssize(sizeof answer_script - 1),
+        nullptr, nullptr, nullptr, nullptr, nullptr);
+}
+
+enum class Path { Scheme, Message };
+
 // Milliseconds for count bare round trips, or nothing when the page failed.
-std::optional<double> bare_round_trips(int count)
+std::optional<double> bare_round_trips(int count, Path path)
 {
     static std::string start_page;
     auto page = lumora::config::embedded_assets().resolve("/index.html");
@@ -71,13 +84,15 @@ std::optional<double> bare_round_trips(int count)
     GtkWidget* window = gtk_window_new(GTK_WINDOW_TOPLEVEL);
     gtk_window_set_default_size(GTK_WINDOW(window), 800, 600);
     WebKitUserContentManager* scripts = webkit_user_content_manager_new();
-    std::string script(bench::bare_roundtrip_js());
+    std::string script(path == Path::Scheme ? bench::bare_roundtrip_js() : bench::bare_message_js());
     WebKitUserScript* user_script = webkit_user_script_new(script.c_str(), WEBKIT_USER_CONTENT_INJECT_TOP_FRAME,
         WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, nullptr, nullptr);
     webkit_user_content_manager_add_script(scripts, user_script);
     webkit_user_script_unref(user_script);
     GtkWidget* webview = GTK_WIDGET(
         g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", context, "user-content-manager", scripts, nullptr));
+    webkit_user_content_manager_register_script_message_handler(scripts, "ipc");
+    g_signal_connect(scripts, "script-message-received::ipc", G_CALLBACK(on_bare_message), webview);
     g_object_unref(scripts);
     gtk_container_add(GTK_CONTAINER(window), webview);
     std::string title;
@@ -126,7 +141,7 @@ private:
     vinca::CommandTable m_commands;
 };
 
-std::optional<double> bridge_round_trips(int count)
+std::optional<double> bridge_round_trips(int count, Path path)
 {
     auto context = lumora::config::build_context(lumora::config::embedded_assets());
     if (!context)
@@ -139,12 +154,16 @@ std::optional<double> bridge_round_trips(int count)
     std::optional<double> result;
     vinca::Builder builder;
     builder.plugin(std::make_unique<BenchPlugin>(result));
-    builder.setup([count](vinca::App& app) -> vinca::Result<void> {
+    builder.setup([count, path](vinca::App& app) -> vinca::Result<void> {
+        std::vector<vinca::InitScript> scripts = {{std::string(bench::bridge_roundtrip_js())}};
+        if (path == Path::Message)
+            scripts.push_back(
+                {std::string(bench::scheme_fails_js()), vinca::FrameScope::MainFrameOnly, vinca::ScriptWorld::Bridge});
         auto window = app.create_window({
             .label = "main",
             .url = vinca::WebviewUrl::app("/index.html?count=" + std::to_string(count)),
             .title = "bridge round trips",
-            .init_scripts = {{std::string(bench::bridge_roundtrip_js()), vinca::FrameScope::MainFrameOnly}},
+            .init_scripts = std::move(scripts),
         });
         if (!window)
             return window.error();
@@ -157,7 +176,7 @@ std::optional<double> bridge_round_trips(int count)
 
 void print_rate(const char* what, int count, double ms)
 {
-    std::printf("%-34s %d in %8.1f ms  %7.0f per second\n", what, count, ms, count * 1000.0 / ms);
+    std::printf("%-45s %d in %8.1f ms  %7.0f per second\n", what, count, ms, count * 1000.0 / ms);
 }
 
 double median(std::vector<double> values)
@@ -183,27 +202,34 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "usage: bridge_roundtrip [--compositing] [count [rounds]], with a display\n");
         return 2;
     }
-    std::vector<double> bare_times, bridge_times;
+    struct Candidate {
+        const char* name;
+        std::optional<double> (*run)(int, Path);
+        Path path;
+        std::vector<double> times;
+    };
+    Candidate candidates[] = {
+        {"bare custom-scheme round trips", bare_round_trips, Path::Scheme, {}},
+        {"bridge invoke round trips", bridge_round_trips, Path::Scheme, {}},
+        {"bare message handler round trips", bare_round_trips, Path::Message, {}},
+        {"bridge invoke, message path", bridge_round_trips, Path::Message, {}},
+    };
     for (int round = 0; round < rounds; ++round) {
-        auto bare = bare_round_trips(count);
-        if (!bare) {
-            std::fprintf(stderr, "bridge_roundtrip: the bare page failed\n");
-            return 1;
+        for (Candidate& candidate : candidates) {
+            auto ms = candidate.run(count, candidate.path);
+            if (!ms) {
+                std::fprintf(stderr, "bridge_roundtrip: the page of \"%s\" failed\n", candidate.name);
+                return 1;
+            }
+            print_rate(candidate.name, count, *ms);
+            candidate.times.push_back(*ms);
         }
-        auto bridge = bridge_round_trips(count);
-        if (!bridge) {
-            std::fprintf(stderr, "bridge_roundtrip: the bridge page failed\n");
-            return 1;
-        }
-        print_rate("bare custom-scheme round trips", count, *bare);
-        print_rate("bridge invoke round trips", count, *bridge);
-        bare_times.push_back(*bare);
-        bridge_times.push_back(*bridge);
     }
     if (rounds > 1) {
-        print_rate("median bare", count, median(bare_times));
-        print_rate("median bridge", count, median(bridge_times));
+        for (const Candidate& candidate : candidates)
+            print_rate((std::string("median ") + candidate.name).c_str(), count, median(candidate.times));
     }
-    std::printf("bridge / bare rate: %.2f\n", median(bare_times) / median(bridge_times));
+    std::printf("bridge / bare rate, scheme path: %.2f\n", median(candidates[0].times) / median(candidates[1].times));
+    std::printf("bridge / bare rate, message path: %.2f\n", median(candidates[2].times) / median(candidates[3].times));
     return 0;
 }

@@ -70,18 +70,29 @@
     send(call, options);
   }
 
-  function sendByScheme(call, options) {
-    var headers = new Headers();
+  // A plain object unless the call brings headers of its own: building a
+  // Headers object costs more than the rest of the request.
+  function requestHeaders(call, options) {
+    var own = {
+      'Content-Type': call.contentType,
+      'Vinca-Callback': String(call.callback),
+      'Vinca-Error': String(call.error),
+      'Vinca-Invoke-Key': invokeKey
+    };
     var extra = options.headers;
-    if (extra && typeof extra === 'object') {
-      Object.keys(extra).forEach(function (name) {
-        headers.set(name, extra[name]);
-      });
-    }
-    headers.set('Content-Type', call.contentType);
-    headers.set('Vinca-Callback', String(call.callback));
-    headers.set('Vinca-Error', String(call.error));
-    headers.set('Vinca-Invoke-Key', invokeKey);
+    if (!extra || typeof extra !== 'object') return own;
+    var headers = new Headers();
+    Object.keys(extra).forEach(function (name) {
+      headers.set(name, extra[name]);
+    });
+    Object.keys(own).forEach(function (name) {
+      headers.set(name, own[name]);
+    });
+    return headers;
+  }
+
+  function sendByScheme(call, options) {
+    var headers = requestHeaders(call, options);
     fetch(commandAddress(call.cmd), { method: 'POST', body: call.body, headers: headers }).then(function (response) {
       var id = response.headers.get('Vinca-Response') === 'ok' ? call.callback : call.error;
       var type = (response.headers.get('Content-Type') || '').split(',')[0].trim();
