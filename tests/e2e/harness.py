@@ -146,8 +146,9 @@ class Client:
     """One run of a client binary with its own home and data directories."""
 
     def __init__(self, display, name="lumora", home=None, extra_env=None, args=()):
+        """`name` is a program of the build, or an absolute path to one installed elsewhere."""
         self.display = display
-        self.binary = binary(name)
+        self.binary = pathlib.Path(name) if os.path.isabs(name) else binary(name)
         self.args = list(args)
         self.home = pathlib.Path(home) if home else pathlib.Path(tempfile.mkdtemp(prefix="lumora-home-"))
         self.extra_env = extra_env or {}
