@@ -86,6 +86,12 @@ def toplevel_requests(client, request):
     return re.findall(r'xdg_toplevel@\d+\.' + request + r'\("(.*?)"\)', client.stderr)
 
 
+def window_geometries(client):
+    """The (width, height) of each window geometry the client gave, without shadows."""
+    found = re.findall(r'xdg_surface@\d+\.set_window_geometry\(-?\d+, -?\d+, (\d+), (\d+)\)', client.stderr)
+    return [(int(width), int(height)) for width, height in found]
+
+
 @unittest.skipUnless(shutil.which("weston"), "Weston is not installed (scripts/install-deps.sh installs it)")
 class WaylandTest(unittest.TestCase):
 
@@ -113,6 +119,10 @@ class WaylandTest(unittest.TestCase):
         wait_until(lambda: toplevel_requests(client, "set_title"), message="the window's title")
         self.assertEqual(toplevel_requests(client, "set_app_id"), [IDENTIFIER])
         self.assertEqual(toplevel_requests(client, "set_title")[-1], "Lumora")
+        # The page's 1,280 pixels wide, with the title and menu bars above its 820.
+        width, height = window_geometries(client)[-1]
+        self.assertEqual(width, 1280)
+        self.assertGreater(height, 820)
 
         # A later launch hands over and ends; Weston offers no activation protocol, so the window
         # cannot be raised there, but it stays.
