@@ -22,6 +22,8 @@ void set_program_class(const std::string& identifier)
 
 void guard_dmabuf_renderer()
 {
+    // Changing the environment is safe here: no other thread reads it while
+    // the platform is initialised.
     constexpr const char* variable = "WEBKIT_DISABLE_DMABUF_RENDERER";
     const char* user_value = g_getenv(variable);
     if (should_disable_dmabuf_renderer(
