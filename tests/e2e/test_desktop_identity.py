@@ -1,12 +1,15 @@
 """How the desktop knows the client: its window's X11 class and icon, and
 the same window under a real Wayland compositor (Weston, headless)."""
 
+import ctypes
 import os
 import pathlib
 import re
 import shutil
+import signal
 import subprocess
 import tempfile
+import time
 import unittest
 
 from harness import (BUILD_DIR, IDENTIFIER, SITE_URL, TEST_CERT, ClientTestCase, Client, SessionBus, wait_until,
@@ -14,6 +17,7 @@ from harness import (BUILD_DIR, IDENTIFIER, SITE_URL, TEST_CERT, ClientTestCase,
 from server import SiteServer
 
 WINDOW_ICON_PIXELS = BUILD_DIR / "generated" / "icons" / "32x32.rgba"
+PR_SET_CHILD_SUBREAPER = 36
 
 
 def wm_icon(display, window):
@@ -54,12 +58,15 @@ class Weston:
         self._log = None
 
     def start(self):
+        # Weston starts helper clients (the desktop shell's, an on-screen keyboard) and may end
+        # before it has collected them; as their subreaper, this process collects them in stop().
+        ctypes.CDLL(None, use_errno=True).prctl(PR_SET_CHILD_SUBREAPER, 1, 0, 0, 0)
         self._log = tempfile.TemporaryFile()
         env = {"PATH": os.environ.get("PATH", "/usr/bin:/bin"), "XDG_RUNTIME_DIR": str(self.runtime_dir)}
         self._process = subprocess.Popen(
             ["weston", "--backend=headless-backend.so", "--use-pixman", "--no-config", "--idle-time=0",
              "--width=1920", "--height=1080", f"--socket={self.socket.name}"],
-            env=env, stdout=self._log, stderr=self._log)
+            env=env, stdout=self._log, stderr=self._log, start_new_session=True)
         wait_until(lambda: self.socket.exists() or self._process.poll() is not None, message="Weston's socket")
         if self._process.poll() is not None:
             self._log.seek(0)
@@ -67,12 +74,29 @@ class Weston:
         return self
 
     def stop(self):
-        if self._process and self._process.poll() is None:
-            self._process.terminate()
-            self._process.wait(10)
+        if self._process:
+            self._end_process_group(self._process.pid)
         if self._log:
             self._log.close()
         shutil.rmtree(self.runtime_dir, ignore_errors=True)
+
+    def _end_process_group(self, group):
+        """Ends Weston and its helpers, which share its process group, and collects them all."""
+        try:
+            os.killpg(group, signal.SIGTERM)
+        except ProcessLookupError:
+            pass
+        self._process.wait(10)
+        deadline = time.monotonic() + 10
+        while True:
+            try:
+                pid, _ = os.waitpid(-group, os.WNOHANG)
+            except ChildProcessError:
+                return
+            if pid == 0:
+                if time.monotonic() > deadline:
+                    os.killpg(group, signal.SIGKILL)
+                time.sleep(0.05)
 
     def env(self, base=None):
         """What a client needs to draw on this compositor, and nothing that would lead it to X."""
