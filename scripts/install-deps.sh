@@ -12,4 +12,5 @@ $SUDO apt-get install -y -qq --no-install-recommends \
   python3 openssl ca-certificates xdg-utils libgtk-3-bin \
   xvfb xauth openbox xdotool wmctrl x11-utils imagemagick dbus dbus-x11 procps \
   at-spi2-core python3-gi gir1.2-atspi-2.0 gir1.2-gtk-3.0 pulseaudio gstreamer1.0-pulseaudio \
+  librsvg2-bin file lintian desktop-file-utils appstream weston \
   >/dev/null

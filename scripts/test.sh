@@ -23,6 +23,9 @@ run_suite() {
 echo "== build and test"
 run_suite build-test
 
+echo "== Debian package of the test build"
+./scripts/test-package.sh build-test
+
 if [ "${LUMORA_SKIP_SANITIZERS:-0}" != 1 ]; then
   echo "== build and test under AddressSanitizer and UndefinedBehaviorSanitizer"
   # WebKit's own libraries are not instrumented; leaks inside them are not ours to report.

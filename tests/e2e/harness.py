@@ -114,9 +114,14 @@ class SessionBus:
     def __init__(self):
         self.address = None
         self._daemon = None
+        self._runtime_dir = None
 
     def start(self):
+        # The accessibility bus that this bus starts puts its socket in the runtime directory
+        # (or in the shared ~/.cache without one): a private one keeps parallel runs apart.
+        self._runtime_dir = tempfile.mkdtemp(prefix="lumora-bus-")
         self._daemon = subprocess.Popen(["dbus-daemon", "--session", "--nofork", "--print-address=1"],
+                                        env=dict(os.environ, XDG_RUNTIME_DIR=self._runtime_dir),
                                         stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, text=True)
         self.address = self._daemon.stdout.readline().strip()
         return self
@@ -125,6 +130,8 @@ class SessionBus:
         if self._daemon and self._daemon.poll() is None:
             self._daemon.terminate()
             self._daemon.wait(10)
+        if self._runtime_dir:
+            shutil.rmtree(self._runtime_dir, ignore_errors=True)
 
     def client_env(self):
         """What a client needs to expose its accessibility tree on this bus."""
@@ -146,8 +153,9 @@ class Client:
     """One run of a client binary with its own home and data directories."""
 
     def __init__(self, display, name="lumora", home=None, extra_env=None, args=()):
+        """`name` is a program of the build, or an absolute path to one installed elsewhere."""
         self.display = display
-        self.binary = binary(name)
+        self.binary = pathlib.Path(name) if os.path.isabs(name) else binary(name)
         self.args = list(args)
         self.home = pathlib.Path(home) if home else pathlib.Path(tempfile.mkdtemp(prefix="lumora-home-"))
         self.extra_env = extra_env or {}

@@ -8,6 +8,7 @@
 #include "vinca/gtk/gtk_menu_bar.hpp"
 #include "vinca/gtk/engine_shim.hpp"
 #include "vinca/gtk/gtk_window.hpp"
+#include "vinca/gtk/startup_environment.hpp"
 
 namespace vinca::gtk {
 namespace {
@@ -228,8 +229,11 @@ GtkPlatform::~GtkPlatform()
 
 Result<void> GtkPlatform::initialize(const PlatformOptions& options)
 {
+    set_program_name(options.identifier);
+    guard_dmabuf_renderer();
     if (!gtk_init_check(nullptr, nullptr))
         return Error{"cannot open the display"};
+    set_program_class(options.identifier);
     g_set_application_name(options.application_name.c_str());
     m_options = options;
     return {};
