@@ -120,6 +120,9 @@
     }
   }, true);
 
+  // The style element this script added, if any.
+  var lockStyle = null;
+
   // The page may have replaced the stylesheet with any value; one that cannot
   // become text must not keep the hide passes from starting.
   function injectCss() {
@@ -132,8 +135,58 @@
       style.id = 'lm-lock-css';
       style.textContent = String(css);
       parent.appendChild(style);
+      lockStyle = style;
     } catch (error) {}
   }
+
+  // Runs task with the lock's stylesheet switched off and switches it on
+  // again before returning. Only a script can be inside: no input is handled
+  // while it runs, so the user never meets the page without the stylesheet.
+  function withoutLockStyle(task) {
+    var sheet = lockStyle && lockStyle.sheet;
+    if (!sheet || sheet.disabled) return task();
+    sheet.disabled = true;
+    try {
+      return task();
+    } finally {
+      sheet.disabled = false;
+    }
+  }
+
+  // Code editors that draw their own text find the clicked character with
+  // caretRangeFromPoint, which finds none in text the stylesheet makes
+  // unselectable. Such a call is answered as if the stylesheet were not
+  // there; it reports a position and selects nothing.
+  var caretRangeFromPoint = Document.prototype.caretRangeFromPoint;
+  if (typeof caretRangeFromPoint === 'function') {
+    Document.prototype.caretRangeFromPoint = function () {
+      var target = this;
+      var args = arguments;
+      var range = caretRangeFromPoint.apply(target, args);
+      if (range) return range;
+      return withoutLockStyle(function () {
+        return caretRangeFromPoint.apply(target, args);
+      });
+    };
+  }
+
+  // A hand cannot select text under the stylesheet, so a selection whose
+  // text the engine would leave out was made by a script (a copy button) and
+  // is copied as the page would copy it without the stylesheet. A copy of
+  // nothing is cancelled: the engine would empty the clipboard.
+  function selectedText(selection) {
+    return selection ? String(selection) : '';
+  }
+
+  window.addEventListener('copy', function (event) {
+    try {
+      var selection = window.getSelection();
+      if (selectedText(selection)) return;
+      var text = withoutLockStyle(function () { return selectedText(selection); });
+      if (text && event.clipboardData) event.clipboardData.setData('text/plain', text);
+      event.preventDefault();
+    } catch (error) {}
+  }, true);
 
   function hide(element) {
     if (element.style.display !== 'none') element.style.display = 'none';
