@@ -155,18 +155,25 @@
 
   // Code editors that draw their own text find the clicked character with
   // caretRangeFromPoint, which finds none in text the stylesheet makes
-  // unselectable. Such a call is answered as if the stylesheet were not
-  // there; it reports a position and selects nothing.
+  // unselectable. For such a call the element at the point is made
+  // selectable by an inline style, and only for the length of the call: no
+  // input is handled meanwhile, so no hand can select it. Switching the whole
+  // stylesheet off instead costs a restyle of the page on every mouse move.
   var caretRangeFromPoint = Document.prototype.caretRangeFromPoint;
   if (typeof caretRangeFromPoint === 'function') {
-    Document.prototype.caretRangeFromPoint = function () {
-      var target = this;
-      var args = arguments;
-      var range = caretRangeFromPoint.apply(target, args);
-      if (range) return range;
-      return withoutLockStyle(function () {
-        return caretRangeFromPoint.apply(target, args);
-      });
+    Document.prototype.caretRangeFromPoint = function (x, y) {
+      var range = caretRangeFromPoint.apply(this, arguments);
+      if (range || !lockStyle) return range;
+      var element = this.elementFromPoint(x, y);
+      if (!element || !element.style) return range;
+      var inline = element.getAttribute('style');
+      element.style.setProperty('-webkit-user-select', 'text', 'important');
+      try {
+        return caretRangeFromPoint.apply(this, arguments);
+      } finally {
+        if (inline === null) element.removeAttribute('style');
+        else element.setAttribute('style', inline);
+      }
     };
   }
 

@@ -127,8 +127,9 @@ class EditingTest(ClientTestCase):
         self.xdotool("mouseup", "1")
         selected = self.site.wait_for_report("editor-selection", where=lambda r: r["end"] >= 12)
         self.assertIn(selected["start"], (2, 3))
-        self.assertEqual(self.site.wait_for_report("editor-mouseup")["pageSelection"], "",
-                         "the page's own text stays unselected")
+        after = self.site.wait_for_report("editor-mouseup")
+        self.assertEqual(after["pageSelection"], "", "the page's own text stays unselected")
+        self.assertEqual(after["linesStyle"], "color: rgb(0, 0, 80)", "the editor's text is left as it was")
 
     def test_select_all_from_the_menu_reaches_the_editor_as_its_shortcut(self):
         self.xdotool("mousemove", *self.character(0), "click", "1")
