@@ -98,6 +98,7 @@ class HostAnswersTest(ClientTestCase):
         wait_until(lambda: client.windows() == [window], message="the chooser closed")
         self.assertEqual(self.site.wait_for_report("focus")["files"], 0)
         self.assertEqual(self.site.reports("file-change"), [])
+        self.assertEqual(client.stderr, "", "the chooser, like the rest of a normal run, prints nothing")
 
     def test_killed_content_process_reloads_with_the_lock(self):
         client, window = self.start_on(None)
