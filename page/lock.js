@@ -177,20 +177,32 @@
     };
   }
 
-  // A hand cannot select text under the stylesheet, so a selection whose
-  // text the engine would leave out was made by a script (a copy button) and
-  // is copied as the page would copy it without the stylesheet. A copy of
-  // nothing is cancelled: the engine would empty the clipboard.
-  function selectedText(selection) {
-    return selection ? String(selection) : '';
+  // Whether the text field that has the keyboard may have text selected. The
+  // document's selection does not always show a field's selection, and some
+  // kinds of input do not tell.
+  function fieldMayHaveSelection() {
+    var element = document.activeElement;
+    while (element && element.shadowRoot && element.shadowRoot.activeElement) element = element.shadowRoot.activeElement;
+    if (!element || (element.localName !== 'input' && element.localName !== 'textarea')) return false;
+    var start = element.selectionStart;
+    return start === null || start === undefined || start !== element.selectionEnd;
   }
 
+  // A copy of nothing is cancelled: the engine would empty the clipboard. A
+  // hand cannot select text under the stylesheet, so a selection whose text
+  // the engine leaves out was made by a script (a copy button) and is copied
+  // as it reads without the stylesheet. Anything else is the engine's to copy.
   window.addEventListener('copy', function (event) {
     try {
       var selection = window.getSelection();
-      if (selectedText(selection)) return;
-      var text = withoutLockStyle(function () { return selectedText(selection); });
-      if (text && event.clipboardData) event.clipboardData.setData('text/plain', text);
+      if (fieldMayHaveSelection() || (selection && String(selection))) return;
+      if (!selection || selection.isCollapsed) {
+        event.preventDefault();
+        return;
+      }
+      var text = withoutLockStyle(function () { return String(selection); });
+      if (!text || !event.clipboardData) return;
+      event.clipboardData.setData('text/plain', text);
       event.preventDefault();
     } catch (error) {}
   }, true);
