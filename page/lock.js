@@ -163,7 +163,7 @@
   if (typeof caretRangeFromPoint === 'function') {
     Document.prototype.caretRangeFromPoint = function (x, y) {
       var range = caretRangeFromPoint.apply(this, arguments);
-      if (range || !lockStyle) return range;
+      if (range || !lockStyle || !lockStyle.sheet) return range;
       var element = this.elementFromPoint(x, y);
       if (!element || !element.style) return range;
       var inline = element.getAttribute('style');
@@ -182,7 +182,9 @@
   // kinds of input do not tell.
   function fieldMayHaveSelection() {
     var element = document.activeElement;
-    while (element && element.shadowRoot && element.shadowRoot.activeElement) element = element.shadowRoot.activeElement;
+    while (element && element.shadowRoot && element.shadowRoot.activeElement) {
+      element = element.shadowRoot.activeElement;
+    }
     if (!element || (element.localName !== 'input' && element.localName !== 'textarea')) return false;
     var start = element.selectionStart;
     return start === null || start === undefined || start !== element.selectionEnd;

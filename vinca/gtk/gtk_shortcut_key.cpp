@@ -4,17 +4,25 @@
 
 namespace vinca::gtk {
 
-bool handling_shortcut_key(const Accelerator& shortcut)
+bool handling_key_of(const Accelerator& shortcut)
 {
     GdkEvent* event = gtk_get_current_event();
     if (!event)
         return false;
-    bool pressed = event->type == GDK_KEY_PRESS && is_shortcut_key(event->key, shortcut);
+    bool pressed = event->type == GDK_KEY_PRESS && (event->key.send_event || is_shortcut_key(event->key, shortcut));
     gdk_event_free(event);
     return pressed;
 }
 
-void send_shortcut_key(GtkWindow* window, const Accelerator& shortcut)
+namespace {
+
+struct PendingKey {
+    GtkWindow* window; // a reference of its own
+    Accelerator shortcut;
+    guint32 time;
+};
+
+void send_key(GtkWindow* window, const Accelerator& shortcut, guint32 time)
 {
     guint key;
     GdkModifierType modifiers;
@@ -28,7 +36,6 @@ void send_shortcut_key(GtkWindow* window, const Accelerator& shortcut)
     GdkKeymapKey* entries = nullptr;
     gint entry_count = 0;
     gdk_keymap_get_entries_for_keyval(gdk_keymap_get_for_display(display), key, &entries, &entry_count);
-    guint32 time = gtk_get_current_event_time();
     for (GdkEventType type : {GDK_KEY_PRESS, GDK_KEY_RELEASE}) {
         GdkEvent* event = gdk_event_new(type);
         event->key.window = GDK_WINDOW(g_object_ref(target));
@@ -45,6 +52,28 @@ void send_shortcut_key(GtkWindow* window, const Accelerator& shortcut)
         gdk_event_free(event);
     }
     g_free(entries);
+}
+
+} // namespace
+
+void send_shortcut_key(GtkWindow* window, const Accelerator& shortcut)
+{
+    // Sent once the menu that asked for it has closed and let go of the
+    // keyboard; a window destroyed meanwhile has no GDK window and gets nothing.
+    auto* pending = new PendingKey{GTK_WINDOW(g_object_ref(window)), shortcut, gtk_get_current_event_time()};
+    g_idle_add_full(
+        G_PRIORITY_DEFAULT_IDLE,
+        [](gpointer data) -> gboolean {
+            auto* key = static_cast<PendingKey*>(data);
+            send_key(key->window, key->shortcut, key->time);
+            return G_SOURCE_REMOVE;
+        },
+        pending,
+        [](gpointer data) {
+            auto* key = static_cast<PendingKey*>(data);
+            g_object_unref(key->window);
+            delete key;
+        });
 }
 
 } // namespace vinca::gtk

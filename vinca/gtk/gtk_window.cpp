@@ -262,7 +262,7 @@ void GtkNativeWindow::run_editing_command(EditingCommand command)
 {
     EditingCommandTraits traits = editing_command_traits(command);
     std::optional<Accelerator> shortcut = default_accelerator(traits.item);
-    if (shortcut && !handling_shortcut_key(*shortcut))
+    if (shortcut && !handling_key_of(*shortcut))
         send_shortcut_key(m_window, *shortcut);
     else
         webkit_web_view_execute_editing_command(m_webview, traits.engine_command);
