@@ -120,6 +120,9 @@
     }
   }, true);
 
+  // The style element this script added, if any.
+  var lockStyle = null;
+
   // The page may have replaced the stylesheet with any value; one that cannot
   // become text must not keep the hide passes from starting.
   function injectCss() {
@@ -132,8 +135,79 @@
       style.id = 'lm-lock-css';
       style.textContent = String(css);
       parent.appendChild(style);
+      lockStyle = style;
     } catch (error) {}
   }
+
+  // Runs task with the lock's stylesheet switched off and switches it on
+  // again before returning. Only a script can be inside: no input is handled
+  // while it runs, so the user never meets the page without the stylesheet.
+  function withoutLockStyle(task) {
+    var sheet = lockStyle && lockStyle.sheet;
+    if (!sheet || sheet.disabled) return task();
+    sheet.disabled = true;
+    try {
+      return task();
+    } finally {
+      sheet.disabled = false;
+    }
+  }
+
+  // Code editors that draw their own text find the clicked character with
+  // caretRangeFromPoint, which finds none in text the stylesheet makes
+  // unselectable. For such a call the element at the point is made
+  // selectable by an inline style, and only for the length of the call: no
+  // input is handled meanwhile, so no hand can select it. Switching the whole
+  // stylesheet off instead costs a restyle of the page on every mouse move.
+  var caretRangeFromPoint = Document.prototype.caretRangeFromPoint;
+  if (typeof caretRangeFromPoint === 'function') {
+    Document.prototype.caretRangeFromPoint = function (x, y) {
+      var range = caretRangeFromPoint.apply(this, arguments);
+      if (range || !lockStyle || !lockStyle.sheet) return range;
+      var element = this.elementFromPoint(x, y);
+      if (!element || !element.style) return range;
+      var inline = element.getAttribute('style');
+      element.style.setProperty('-webkit-user-select', 'text', 'important');
+      try {
+        return caretRangeFromPoint.apply(this, arguments);
+      } finally {
+        if (inline === null) element.removeAttribute('style');
+        else element.setAttribute('style', inline);
+      }
+    };
+  }
+
+  // Whether the text field that has the keyboard may have text selected. The
+  // document's selection does not always show a field's selection, and some
+  // kinds of input do not tell.
+  function fieldMayHaveSelection() {
+    var element = document.activeElement;
+    while (element && element.shadowRoot && element.shadowRoot.activeElement) {
+      element = element.shadowRoot.activeElement;
+    }
+    if (!element || (element.localName !== 'input' && element.localName !== 'textarea')) return false;
+    var start = element.selectionStart;
+    return start === null || start === undefined || start !== element.selectionEnd;
+  }
+
+  // A copy of nothing is cancelled: the engine would empty the clipboard. A
+  // hand cannot select text under the stylesheet, so a selection whose text
+  // the engine leaves out was made by a script (a copy button) and is copied
+  // as it reads without the stylesheet. Anything else is the engine's to copy.
+  window.addEventListener('copy', function (event) {
+    try {
+      var selection = window.getSelection();
+      if (fieldMayHaveSelection() || (selection && String(selection))) return;
+      if (!selection || selection.isCollapsed) {
+        event.preventDefault();
+        return;
+      }
+      var text = withoutLockStyle(function () { return String(selection); });
+      if (!text || !event.clipboardData) return;
+      event.clipboardData.setData('text/plain', text);
+      event.preventDefault();
+    } catch (error) {}
+  }, true);
 
   function hide(element) {
     if (element.style.display !== 'none') element.style.display = 'none';

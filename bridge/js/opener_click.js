@@ -8,5 +8,6 @@ window.addEventListener('click', function (e) {
   var url = new URL(link.href);
   if (['http:', 'https:', 'mailto:', 'tel:'].indexOf(url.protocol) === -1) return;
   e.preventDefault();
-  window.__VINCA_INTERNALS__.invoke('plugin:opener|open_url', { url });
+  // A refusal would otherwise reach the site's error reporting as an unhandled rejection.
+  window.__VINCA_INTERNALS__.invoke('plugin:opener|open_url', { url }).catch(function () {});
 });

@@ -147,9 +147,11 @@ class BridgeOnTheSiteTest(ClientTestCase):
         # A link of the site aimed at a new window, taken over by the opener's click script.
         self.display.run("xdotool", "mousemove", str(x + int(ready["sameBlank"]["x"])),
                          str(y + int(ready["sameBlank"]["y"])), "click", "1", check=True)
-        rejection = self.site.wait_for_report("rejection")
-        self.assertEqual(rejection["reason"], refused_text)
-        self.assertEqual(rejection["href"], SITE_URL + "/bridge/link.html")
+        same_blank = self.site.wait_for_report("same-blank")
+        self.assertTrue(same_blank["prevented"], "taken over")
+        self.assertEqual(same_blank["marker"], refused_text)
+        self.assertEqual(same_blank["rejections"], [], "the refusal stays out of the site's error reporting")
+        self.assertEqual(same_blank["href"], SITE_URL + "/bridge/link.html")
 
         self.assertEqual(self.site.reports("link-opened"), [])
         self.assertEqual(client.windows(), [window], "no other window opened")

@@ -98,6 +98,10 @@ class HostAnswersTest(ClientTestCase):
         wait_until(lambda: client.windows() == [window], message="the chooser closed")
         self.assertEqual(self.site.wait_for_report("focus")["files"], 0)
         self.assertEqual(self.site.reports("file-change"), [])
+        # Opening the chooser makes the web process connect to the accessibility bus, which here
+        # is the one started for an earlier test's client, whose socket went with that client's
+        # home: the web process may warn about it. The toolkit itself must not complain.
+        self.assertNotIn("CRITICAL", client.stderr)
 
     def test_killed_content_process_reloads_with_the_lock(self):
         client, window = self.start_on(None)

@@ -39,7 +39,7 @@ TEST(OpenerPlugin, BringsTheClickInterceptScript)
     OpenerPlugin opener(Launcher::free_desktop());
     auto script = opener.page_script();
     ASSERT_TRUE(script);
-    EXPECT_EQ(script->size(), 551u);
+    EXPECT_EQ(script->size(), 664u);
     EXPECT_TRUE(script->starts_with("window.addEventListener('click', function (e) {\n"));
     EXPECT_TRUE(script->ends_with("});\n"));
 }

@@ -79,19 +79,21 @@ GtkWidget* GtkMenuBarView::build_item(const PredefinedItem& item)
     return widget;
 }
 
+bool is_shortcut_key(const GdkEventKey& event, const Accelerator& accelerator)
+{
+    guint key;
+    GdkModifierType modifiers;
+    return to_gdk_accelerator(accelerator, key, modifiers) && key == gdk_keyval_to_lower(event.keyval)
+        && modifiers == GdkModifierType(event.state & shortcut_modifiers);
+}
+
 bool GtkMenuBarView::activate_shortcut(const GdkEventKey& event) const
 {
-    guint pressed = gdk_keyval_to_lower(event.keyval);
-    auto held = GdkModifierType(event.state & shortcut_modifiers);
     for (const Submenu& submenu : m_menu->submenus) {
         if (!submenu.enabled)
             continue;
         for (const PredefinedItem& item : submenu.items) {
-            guint key;
-            GdkModifierType modifiers;
-            if (!item.enabled || !item.accelerator || !to_gdk_accelerator(*item.accelerator, key, modifiers))
-                continue;
-            if (key == pressed && modifiers == held) {
+            if (item.enabled && item.accelerator && is_shortcut_key(event, *item.accelerator)) {
                 m_on_activate(item);
                 return true;
             }

@@ -38,4 +38,7 @@ private:
 // The GDK key and modifiers of a shortcut; false when the key has no GDK name.
 bool to_gdk_accelerator(const Accelerator& accelerator, guint& key, GdkModifierType& modifiers);
 
+// Whether the key event is the shortcut: its key, with exactly its modifiers.
+bool is_shortcut_key(const GdkEventKey& event, const Accelerator& accelerator);
+
 } // namespace vinca::gtk

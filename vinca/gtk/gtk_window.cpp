@@ -1,8 +1,10 @@
 #include "vinca/gtk/gtk_window.hpp"
 
 #include "vinca/gtk/compat.hpp"
+#include "vinca/gtk/gtk_shortcut_key.hpp"
 #include "vinca/gtk/gtk_webview_host.hpp"
 #include "vinca/ipc_request.hpp"
+#include "vinca/predefined_items.hpp"
 
 namespace vinca::gtk {
 namespace {
@@ -303,30 +305,48 @@ void GtkNativeWindow::toggle_fullscreen()
         gtk_window_fullscreen(m_window);
 }
 
-void GtkNativeWindow::run_editing_command(EditingCommand command)
+namespace {
+
+// The engine's command for an Edit item, and the item whose shortcut it is.
+struct EditingCommandTraits {
+    const char* engine_command;
+    PredefinedKind item;
+};
+
+EditingCommandTraits editing_command_traits(EditingCommand command)
 {
-    const char* name = WEBKIT_EDITING_COMMAND_COPY;
     switch (command) {
     case EditingCommand::Undo:
-        name = WEBKIT_EDITING_COMMAND_UNDO;
-        break;
+        return {WEBKIT_EDITING_COMMAND_UNDO, PredefinedKind::Undo};
     case EditingCommand::Redo:
-        name = WEBKIT_EDITING_COMMAND_REDO;
-        break;
+        return {WEBKIT_EDITING_COMMAND_REDO, PredefinedKind::Redo};
     case EditingCommand::Cut:
-        name = WEBKIT_EDITING_COMMAND_CUT;
-        break;
+        return {WEBKIT_EDITING_COMMAND_CUT, PredefinedKind::Cut};
     case EditingCommand::Copy:
-        name = WEBKIT_EDITING_COMMAND_COPY;
-        break;
+        return {WEBKIT_EDITING_COMMAND_COPY, PredefinedKind::Copy};
     case EditingCommand::Paste:
-        name = WEBKIT_EDITING_COMMAND_PASTE;
-        break;
+        return {WEBKIT_EDITING_COMMAND_PASTE, PredefinedKind::Paste};
     case EditingCommand::SelectAll:
-        name = WEBKIT_EDITING_COMMAND_SELECT_ALL;
         break;
     }
-    webkit_web_view_execute_editing_command(m_webview, name);
+    return {WEBKIT_EDITING_COMMAND_SELECT_ALL, PredefinedKind::SelectAll};
+}
+
+} // namespace
+
+// A command chosen from the menu reaches the page as its shortcut's key, so
+// the focused element handles it as it handles the key: a code editor selects
+// its text, not its hidden input field. The key that the page and the engine
+// left alone comes back here as the shortcut, and then the engine's command
+// runs.
+void GtkNativeWindow::run_editing_command(EditingCommand command)
+{
+    EditingCommandTraits traits = editing_command_traits(command);
+    std::optional<Accelerator> shortcut = default_accelerator(traits.item);
+    if (shortcut && !handling_key_of(*shortcut))
+        send_shortcut_key(m_window, *shortcut);
+    else
+        webkit_web_view_execute_editing_command(m_webview, traits.engine_command);
 }
 
 } // namespace vinca::gtk
