@@ -108,8 +108,8 @@ class BridgeBoundaryTest(ClientTestCase):
                 client.stop()
                 self.assertGreater(report["hooked"], 40)
                 self.assertGreater(report["seen"], 100, "the hooks saw the calls go by")
-                self.assertFalse(report["handlerReachable"])
                 self.assertEqual(report["answered"], [], f"{report['tried']} texts tried as keys")
+                self.assertFalse(report["handlerReachable"])
 
     def test_frames_of_every_kind_get_no_way_in(self):
         # Frames of the top page's own origin (same-origin, srcdoc, about:blank)

@@ -138,11 +138,14 @@
     return Object.keys(found);
   }
 
+  // The status of a try with this key; 0 for a failure or no answer at all.
   function tryKey(key) {
-    return realFetch('ipc://localhost/plugin%3Atest%7Cecho', {
+    var answer = realFetch('ipc://localhost/plugin%3Atest%7Cecho', {
       method: 'POST', body: '{}',
       headers: { 'Content-Type': 'application/json', 'Vinca-Callback': '1', 'Vinca-Error': '2', 'Vinca-Invoke-Key': key }
     }).then(function (response) { return response.status; }, function () { return 0; });
+    var silence = new Promise(function (resolve) { setTimeout(resolve, 3000, 0); });
+    return Promise.race([answer, silence]);
   }
 
   addEventListener('load', function () {
