@@ -4,6 +4,7 @@ pages, other window labels, the page API's wire and the message path."""
 import json
 import pathlib
 import re
+import shutil
 import tempfile
 import time
 import unittest
@@ -107,6 +108,7 @@ class VincaBridgeTest(ClientTestCase):
             with self.subTest(exit_code=exit_code):
                 self.site.clear_reports()
                 records = pathlib.Path(tempfile.mkdtemp(prefix="opener-records-"))
+                self.addCleanup(shutil.rmtree, records, ignore_errors=True)
                 host = self.start_client("vinca_test_host", args=[
                     "--label", "main", "--app", "/index.html", "--script", str(self.host_script("opener_launch.js")),
                     "--trust", "127.0.0.1", TEST_CERT, "--opener-launcher", str(launcher)],
