@@ -3,10 +3,12 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <sys/socket.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <cstring>
 
+#include "shell/unix_socket.hpp"
 #include "shell/utf8.hpp"
 
 namespace lumora::shell {
@@ -55,6 +57,12 @@ void HandoverListener::run(const std::function<void(Handover)>& deliver)
                 ::poll(&watched[1], 1, accept_retry_delay_ms);
             continue;
         }
+
+        // Only launches of this user hand over; the socket file's mode keeps
+        // others out already, unless a loose umask let them in.
+        auto peer = peer_user(connection.get());
+        if (!peer || peer.value() != ::geteuid())
+            continue;
 
         // The guard's diagnostics are not shown anywhere, so a dropped
         // connection is simply forgotten.

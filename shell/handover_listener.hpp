@@ -18,8 +18,9 @@ public:
     // Takes a bound, listening, non-blocking socket.
     static vinca::Result<std::shared_ptr<HandoverListener>> create(FileDescriptor socket, ReceiveLimits limits);
 
-    // Serves until stop() is called. A connection that fails, stalls, sends
-    // too much or sends text that is not UTF-8 is dropped; it affects no other.
+    // Serves until stop() is called. A connection from another user, or one
+    // that fails, stalls, sends too much or sends text that is not UTF-8, is
+    // dropped; it affects no other.
     void run(const std::function<void(Handover)>& deliver);
 
     // Makes run() return soon, even in the middle of a connection; safe from any thread.

@@ -41,6 +41,11 @@ std::string current_directory()
     }
 }
 
+void report_unguarded(const std::string& reason)
+{
+    std::fprintf(stderr, "lumora: running without the single-instance guard: %s\n", reason.c_str());
+}
+
 } // namespace
 
 SingleInstance::SingleInstance(GuardCallback callback, std::vector<std::string> command_line)
@@ -52,14 +57,16 @@ SingleInstance::SingleInstance(GuardCallback callback, std::vector<std::string> 
 vinca::Result<void> SingleInstance::initialize(vinca::App& app, const nlohmann::json&)
 {
     // Where the socket cannot be used the instance runs on without a guard and
-    // the callback is never called. The reason would go nowhere: the client
-    // installs no log output.
+    // the callback is never called. Later launches then open windows of their
+    // own on the same data, so the user is told once what is in the way.
     m_socket_path = instance_socket_path(app.context().config.identity.identifier);
     InstanceClaim claim = claim_instance(m_socket_path, claim_timing);
     if (auto* second = std::get_if<SecondLaunch>(&claim))
         hand_over(second->connection.get());
     if (auto* first = std::get_if<FirstInstance>(&claim))
         guard(app, std::move(*first));
+    if (auto* unguarded = std::get_if<Unguarded>(&claim))
+        report_unguarded(unguarded->reason);
     return {};
 }
 
@@ -81,6 +88,7 @@ void SingleInstance::guard(vinca::App& app, FirstInstance first)
     auto listener = HandoverListener::create(std::move(first.socket), handover_limits);
     if (!listener) {
         ::unlink(m_socket_path.c_str());
+        report_unguarded(listener.error().message);
         return;
     }
     m_lock = std::move(first.lock);

@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <sys/socket.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -13,6 +14,7 @@
 #include "shell/handover_listener.hpp"
 #include "shell/handover_receiver.hpp"
 #include "shell/unix_socket.hpp"
+#include "tests/unit/other_user.hpp"
 
 namespace {
 
@@ -127,6 +129,52 @@ TEST(HandoverListener, DropsBadConnectionsAndDeliversTheNextInOrder)
     ASSERT_TRUE(arrived);
     ASSERT_EQ(delivered.size(), 1u);
     EXPECT_EQ(delivered[0], (lumora::shell::Handover{"/w", {"lumora", "--x"}}));
+}
+
+TEST(HandoverListener, TakesNoHandOverFromAnotherUser)
+{
+    if (!lumora::test::OtherUserProcess::other_user())
+        GTEST_SKIP() << "needs root to act as another user";
+    char directory_template[] = "/tmp/lumora-listener-XXXXXX";
+    ASSERT_NE(::mkdtemp(directory_template), nullptr);
+    const std::string path = std::string(directory_template) + "/si.sock";
+    auto socket = lumora::shell::listen_unix_socket(path);
+    ASSERT_TRUE(socket);
+    // As a loose umask would leave them: anyone may connect.
+    ASSERT_EQ(::chmod(directory_template, 0755), 0);
+    ASSERT_EQ(::chmod(path.c_str(), 0777), 0);
+    auto listener = lumora::shell::HandoverListener::create(std::move(socket).value(), limits);
+    ASSERT_TRUE(listener);
+
+    lumora::test::OtherUserProcess stranger([&] {
+        auto connection = lumora::shell::connect_unix_socket(path, 1s);
+        if (!connection)
+            return 1;
+        return lumora::shell::send_all(connection.value().get(), std::string("/s\0\0stranger", 12)) ? 0 : 2;
+    });
+    ASSERT_EQ(stranger.wait(), 0) << "the other user could not hand over at all";
+    auto ours = lumora::shell::connect_unix_socket(path, 1s);
+    ASSERT_TRUE(ours);
+    ASSERT_TRUE(lumora::shell::send_all(ours.value().get(), std::string("/w\0\0lumora", 10)));
+    ours.value().reset();
+
+    std::vector<lumora::shell::Handover> delivered;
+    std::promise<void> ours_delivered;
+    std::thread serving([&] {
+        listener.value()->run([&](lumora::shell::Handover handover) {
+            delivered.push_back(std::move(handover));
+            if (delivered.back().working_directory == "/w")
+                ours_delivered.set_value();
+        });
+    });
+    const bool arrived = ours_delivered.get_future().wait_for(5s) == std::future_status::ready;
+    listener.value()->stop();
+    serving.join();
+    ::unlink(path.c_str());
+    ::rmdir(directory_template);
+
+    ASSERT_TRUE(arrived);
+    EXPECT_EQ(delivered, (std::vector<lumora::shell::Handover>{{"/w", {"lumora"}}}));
 }
 
 } // namespace
