@@ -73,6 +73,34 @@ class MainWindowTest(ClientTestCase):
         self.assertEqual(second.wait(), 0)
 
 
+    def test_site_data_is_for_this_user_alone(self):
+        home = pathlib.Path(tempfile.mkdtemp(prefix="lumora-home-"))
+        data = home / ".local" / "share" / IDENTIFIER
+        data.mkdir(parents=True, mode=0o755)  # left open by an earlier version: tightened
+        data.chmod(0o755)
+        client = self.start_client(home=home)
+        self.site.wait_for_report("load")
+        client.close_window(client.main_window())
+        self.assertEqual(client.wait(), 0)
+
+        cache = home / ".cache" / IDENTIFIER
+        self.assertTrue((data / "cookies.sqlite").is_file())
+        open_to_others = []
+        for top in (data, cache):
+            for path in [top, *top.rglob("*")]:
+                if path.lstat().st_mode & 0o077:
+                    open_to_others.append(f"{path.relative_to(home)} {oct(path.lstat().st_mode & 0o777)}")
+        self.assertEqual(open_to_others, [])
+
+    def test_a_data_directory_it_cannot_use_ends_the_start_with_its_reason(self):
+        home = pathlib.Path(tempfile.mkdtemp(prefix="lumora-home-"))
+        (home / ".local" / "share").mkdir(parents=True)
+        (home / ".local" / "share" / IDENTIFIER).write_text("a file where the data directory belongs")
+        client = self.start_client(home=home)
+        self.assertEqual(client.wait(), 101)
+        self.assertEqual(client.stderr, f"Lumora桌面客户端启动失败: {home}/.local/share/{IDENTIFIER} is not a directory\n")
+
+
 class StartupFailureTest(ClientTestCase):
 
     def test_fatal_failures_end_with_101_and_their_message(self):
