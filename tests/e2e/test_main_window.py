@@ -3,13 +3,14 @@ start-up failures and the site data it keeps."""
 
 import pathlib
 import re
+import signal
 import subprocess
 import tempfile
 import time
 import unittest
 
-from harness import (IDENTIFIER, SITE_URL, TEST_CERT, Client, ClientTestCase, binary, geometry, wait_until,
-                     window_property)
+from harness import (IDENTIFIER, INSTANCE_LOCK, INSTANCE_SOCKET, SITE_URL, TEST_CERT, Client, ClientTestCase, binary,
+                     geometry, wait_until, window_property)
 
 
 class MainWindowTest(ClientTestCase):
@@ -72,6 +73,30 @@ class MainWindowTest(ClientTestCase):
         second.close_window(second.main_window())
         self.assertEqual(second.wait(), 0)
 
+
+    def test_termination_signals_end_it_as_a_closed_window_does(self):
+        for name in ("SIGTERM", "SIGINT", "SIGHUP"):
+            with self.subTest(signal=name):
+                self.site.clear_reports()
+                home = tempfile.mkdtemp(prefix="lumora-home-")
+                client = self.start_client(home=home)
+                client.main_window()
+                self.site.wait_for_report("load")
+                self.assertTrue(INSTANCE_SOCKET.is_socket())
+
+                client.process.send_signal(getattr(signal, name))
+                self.assertEqual(client.wait(), 0)
+                self.assertEqual((client.stdout, client.stderr), ("", ""))
+                self.assertFalse(INSTANCE_SOCKET.exists())
+                self.assertFalse(INSTANCE_LOCK.exists())
+
+                self.site.clear_reports()
+                again = self.start_client(home=home)
+                report = self.site.wait_for_report("load")
+                self.assertIn("lumora-session=signed-in", report["previousCookie"])
+                self.assertEqual(report["previousStorage"], "signed-in", "local storage was written")
+                again.close_window(again.main_window())
+                self.assertEqual(again.wait(), 0)
 
     def test_site_data_is_for_this_user_alone(self):
         home = pathlib.Path(tempfile.mkdtemp(prefix="lumora-home-"))

@@ -7,6 +7,7 @@
 #include "vinca/gtk/engine_shim.hpp"
 #include "vinca/gtk/file_mode_mask.hpp"
 #include "vinca/gtk/gtk_window.hpp"
+#include "vinca/gtk/termination_signals.hpp"
 #include "vinca/private_directory.hpp"
 
 namespace vinca::gtk {
@@ -282,6 +283,9 @@ Result<std::unique_ptr<NativeWindow>> GtkPlatform::create_window(const WindowOpt
 void GtkPlatform::run(std::function<void()> on_ready)
 {
     post_to_main(std::move(on_ready));
+    // A logout, kill, Ctrl+C or closed terminal ends the program as a quit
+    // does, so the instance socket is removed and the site's data written.
+    TerminationSignals termination_signals([this] { quit(); });
     m_running = true;
     gtk_main();
     m_running = false;
