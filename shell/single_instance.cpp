@@ -23,8 +23,10 @@ using namespace std::chrono_literals;
 constexpr ClaimTiming claim_timing{.send_timeout = 5s, .patience = 5s, .interval = 10ms};
 
 // A real hand-over is far smaller (the kernel caps a command line at a few
-// MiB) and is sent at once; anything else is dropped.
-constexpr ReceiveLimits handover_limits{.max_bytes = 8 * 1024 * 1024, .time = 2s};
+// MiB) and is sent at once; anything else is dropped. A removed socket file
+// is noticed within a second, before a user would launch again.
+constexpr HandoverListener::Options listener_options{
+    .limits = {.max_bytes = 8 * 1024 * 1024, .time = 2s}, .check_interval = 1s};
 
 // The working directory as the system gives it; empty when it cannot be determined.
 std::string current_directory()
@@ -85,7 +87,7 @@ void SingleInstance::hand_over(int connection) const
 
 void SingleInstance::guard(vinca::App& app, FirstInstance first)
 {
-    auto listener = HandoverListener::create(std::move(first.socket), handover_limits);
+    auto listener = HandoverListener::create(std::move(first.socket), m_socket_path, listener_options);
     if (!listener) {
         ::unlink(m_socket_path.c_str());
         report_unguarded(listener.error().message);

@@ -162,6 +162,15 @@ class SingleInstanceTest(ClientTestCase):
         self.hand_over()
         wait_until(lambda: has_focus(self.display, window), message="the new instance's window focused")
 
+    def test_a_removed_socket_file_is_made_again_and_the_next_launch_hands_over(self):
+        first, window = self.start_running_instance()
+        INSTANCE_SOCKET.unlink()
+        wait_until(INSTANCE_SOCKET.is_socket, message="the socket made again")
+        self.put_away(window, "minimised")
+        self.hand_over()
+        wait_until(lambda: has_focus(self.display, window), message="the window restored and focused")
+        self.assertEqual(self.lumora_windows(), [str(window)])
+
     def test_a_normal_end_removes_the_socket(self):
         first, window = self.start_running_instance()
         self.assertTrue(INSTANCE_SOCKET.is_socket())

@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <filesystem>
 #include <future>
 #include <string>
 #include <thread>
@@ -23,6 +24,7 @@ using lumora::shell::FileDescriptor;
 using lumora::shell::ReceiveFailure;
 
 constexpr lumora::shell::ReceiveLimits limits{.max_bytes = 16, .time = 200ms};
+constexpr lumora::shell::HandoverListener::Options listener_options{.limits = limits, .check_interval = 10ms};
 
 struct Pipe {
     FileDescriptor read;
@@ -94,7 +96,7 @@ TEST(HandoverListener, DropsBadConnectionsAndDeliversTheNextInOrder)
     const std::string path = std::string(directory_template) + "/si.sock";
     auto socket = lumora::shell::listen_unix_socket(path);
     ASSERT_TRUE(socket);
-    auto listener = lumora::shell::HandoverListener::create(std::move(socket).value(), limits);
+    auto listener = lumora::shell::HandoverListener::create(std::move(socket).value(), path, listener_options);
     ASSERT_TRUE(listener);
 
     auto connect = [&] {
@@ -143,7 +145,7 @@ TEST(HandoverListener, TakesNoHandOverFromAnotherUser)
     // As a loose umask would leave them: anyone may connect.
     ASSERT_EQ(::chmod(directory_template, 0755), 0);
     ASSERT_EQ(::chmod(path.c_str(), 0777), 0);
-    auto listener = lumora::shell::HandoverListener::create(std::move(socket).value(), limits);
+    auto listener = lumora::shell::HandoverListener::create(std::move(socket).value(), path, listener_options);
     ASSERT_TRUE(listener);
 
     lumora::test::OtherUserProcess stranger([&] {
@@ -175,6 +177,47 @@ TEST(HandoverListener, TakesNoHandOverFromAnotherUser)
 
     ASSERT_TRUE(arrived);
     EXPECT_EQ(delivered, (std::vector<lumora::shell::Handover>{{"/w", {"lumora"}}}));
+}
+
+TEST(HandoverListener, BindsAgainWhenItsSocketFileIsRemoved)
+{
+    char directory_template[] = "/tmp/lumora-listener-XXXXXX";
+    ASSERT_NE(::mkdtemp(directory_template), nullptr);
+    const std::string path = std::string(directory_template) + "/si.sock";
+    const std::string elsewhere = std::string(directory_template) + "/moved";
+    auto socket = lumora::shell::listen_unix_socket(path);
+    ASSERT_TRUE(socket);
+    auto listener = lumora::shell::HandoverListener::create(std::move(socket).value(), path, listener_options);
+    ASSERT_TRUE(listener);
+
+    std::vector<lumora::shell::Handover> delivered;
+    std::promise<void> delivery;
+    std::thread serving([&] {
+        listener.value()->run([&](lumora::shell::Handover handover) {
+            delivered.push_back(std::move(handover));
+            delivery.set_value();
+        });
+    });
+    // Removed, as a /tmp cleaner would; moved away counts the same.
+    ASSERT_EQ(::rename(path.c_str(), elsewhere.c_str()), 0);
+    bool back = false;
+    for (int tries = 0; tries < 500 && !back; ++tries) {
+        std::this_thread::sleep_for(10ms);
+        back = std::filesystem::is_socket(path);
+    }
+    auto connection = lumora::shell::connect_unix_socket(path, 1s);
+    if (connection) {
+        EXPECT_TRUE(lumora::shell::send_all(connection.value().get(), std::string("/w\0\0again", 9)));
+        connection.value().reset();
+    }
+    const bool arrived = connection && delivery.get_future().wait_for(5s) == std::future_status::ready;
+    listener.value()->stop();
+    serving.join();
+    std::filesystem::remove_all(directory_template);
+
+    ASSERT_TRUE(back) << "no socket at the path again";
+    ASSERT_TRUE(arrived);
+    EXPECT_EQ(delivered, (std::vector<lumora::shell::Handover>{{"/w", {"again"}}}));
 }
 
 } // namespace
