@@ -152,6 +152,12 @@ class VincaBridgeTest(ClientTestCase):
         self.assertFalse(report["rightButton"])
         self.assertFalse(report["doubleClick"], "a double click toggles the maximised state instead")
 
+    def test_touchpad_pinches_do_not_zoom_the_page(self):
+        self.start_host("pinch.js", extra=["--pinch"])
+        report = self.site.wait_for_report("pinch")
+        self.assertEqual((report["largestScale"], report["scale"]), (1, 1), "the engine's pinch zoom never ran")
+        self.assertTrue(report["unchanged"], "the zoom level stayed at 1.0")
+
     def test_the_message_path_carries_calls_and_late_answers_only_warn(self):
         self.start_host("message_path.js", extra=["--csp", "connect-src https:"])
         first = self.site.wait_for_report("message-path")
