@@ -29,6 +29,11 @@ run_suite() {
 echo "== build and test"
 run_suite build-test
 
+if [ "${LUMORA_SKIP_FUZZ:-0}" != 1 ]; then
+  echo "== fuzzing smoke (6 s a target)"
+  ./scripts/fuzz.sh 6
+fi
+
 if [ "${LUMORA_SKIP_SANITIZERS:-0}" != 1 ]; then
   echo "== build and test under AddressSanitizer and UndefinedBehaviorSanitizer"
   # WebKit's own libraries are not instrumented; leaks inside them are not ours to report.
