@@ -16,8 +16,8 @@ the test command runs).
 import argparse
 import os
 import pathlib
-import signal
 import shutil
+import signal
 import sys
 import tempfile
 import time
@@ -25,23 +25,6 @@ import time
 sys.path.insert(0, str(pathlib.Path(__file__).resolve().parent.parent / "tests" / "e2e"))
 
 import harness  # noqa: E402
-
-
-def descendants(pid):
-    children = {}
-    for entry in pathlib.Path("/proc").iterdir():
-        if entry.name.isdigit():
-            try:
-                parent = int((entry / "stat").read_text().rsplit(")", 1)[1].split()[1])
-            except (OSError, IndexError, ValueError):
-                continue
-            children.setdefault(parent, []).append(int(entry.name))
-    found, pending = [], list(children.get(pid, []))
-    while pending:
-        current = pending.pop()
-        found.append(current)
-        pending.extend(children.get(current, []))
-    return found
 
 
 def one_run(display, site, delay, whole_tree):
@@ -52,7 +35,7 @@ def one_run(display, site, delay, whole_tree):
         try:
             site.wait_for_report("load", timeout=30)
             time.sleep(delay)
-            engine = descendants(first.process.pid) if whole_tree else []
+            engine = harness.descendants(first.process.pid) if whole_tree else []
             first.process.kill()
             for pid in engine:
                 os.kill(pid, signal.SIGKILL)

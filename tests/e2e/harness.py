@@ -53,6 +53,24 @@ def stop_process(process, timeout=10):
         process.wait(timeout)
 
 
+def descendants(pid):
+    """The process ids of the process's children, their children and so on."""
+    children = {}
+    for entry in pathlib.Path("/proc").iterdir():
+        if entry.name.isdigit():
+            try:
+                parent = int((entry / "stat").read_text().rsplit(")", 1)[1].split()[1])
+            except (OSError, IndexError, ValueError):
+                continue
+            children.setdefault(parent, []).append(int(entry.name))
+    found, pending = [], list(children.get(pid, []))
+    while pending:
+        current = pending.pop()
+        found.append(current)
+        pending.extend(children.get(current, []))
+    return found
+
+
 def test_run_marker():
     """The variable by which the test command finds processes a run left behind;
     every child gets it, even one started with an environment of its own."""
@@ -208,8 +226,13 @@ class Client:
 
     def stop(self):
         if self.process and self.process.poll() is None:
+            engine = descendants(self.process.pid)
             self.process.kill()
             self.process.wait(10)
+            # The engine's processes end on their own once the client is gone,
+            # writing into the home as they go: wait, or they outlive its removal.
+            wait_until(lambda: not any(pathlib.Path(f"/proc/{pid}").exists() for pid in engine), timeout=10,
+                       message="the engine's processes ended")
 
     def _read(self, stream):
         stream.seek(0)
