@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include <fcntl.h>
 #include <nlohmann/json.hpp>
 #include <signal.h>
 #include <unistd.h>
@@ -54,7 +55,16 @@ std::string read_file(const fs::path& path)
 // once it is gone.
 std::optional<std::pair<char, pid_t>> process_state(pid_t pid)
 {
-    std::string stat = read_file("/proc/" + std::to_string(pid) + "/stat");
+    // Read with plain calls: the process may end mid-read, which a stream reports by throwing.
+    int file = ::open(("/proc/" + std::to_string(pid) + "/stat").c_str(), O_RDONLY | O_CLOEXEC);
+    if (file < 0)
+        return std::nullopt;
+    char buffer[512];
+    ssize_t length = ::read(file, buffer, sizeof buffer);
+    ::close(file);
+    if (length <= 0)
+        return std::nullopt;
+    std::string stat(buffer, static_cast<size_t>(length));
     size_t name_end = stat.rfind(')');
     if (name_end == std::string::npos)
         return std::nullopt;
