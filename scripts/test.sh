@@ -17,7 +17,13 @@ run_suite() {
     -DLUMORA_SITE_URL=https://127.0.0.1:48443 \
     -DLUMORA_TEST_CERT="$PWD/$build_dir/tests/site-cert.pem" "$@" >/dev/null
   cmake --build "$build_dir"
-  ctest --test-dir "$build_dir" --output-on-failure -j2
+  # Everything the tests start carries this run's mark, by which the check
+  # after them finds what was left running (other runs may share the machine).
+  run_mark=$(od -An -N8 -tx8 /dev/urandom | tr -d ' ')
+  status=0
+  LUMORA_TEST_RUN=$run_mark ctest --test-dir "$build_dir" --output-on-failure -j2 || status=$?
+  ./scripts/check_leftover_processes.py "$run_mark" || status=1
+  return "$status"
 }
 
 echo "== build and test"
@@ -25,6 +31,11 @@ run_suite build-test
 
 echo "== Debian package of the test build"
 ./scripts/test-package.sh build-test
+
+if [ "${LUMORA_SKIP_FUZZ:-0}" != 1 ]; then
+  echo "== fuzzing smoke (6 s a target)"
+  ./scripts/fuzz.sh 6
+fi
 
 if [ "${LUMORA_SKIP_SANITIZERS:-0}" != 1 ]; then
   echo "== build and test under AddressSanitizer and UndefinedBehaviorSanitizer"

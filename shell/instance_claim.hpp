@@ -20,8 +20,11 @@ struct FirstInstance {
     InstanceLock lock;
 };
 
-// The socket cannot be used; the launch runs on without a guard.
-struct Unguarded { };
+// The socket cannot be used; the launch runs on without a guard. The reason
+// names what is in the way, for the one line the user is shown.
+struct Unguarded {
+    std::string reason;
+};
 
 using InstanceClaim = std::variant<SecondLaunch, FirstInstance, Unguarded>;
 
@@ -34,7 +37,9 @@ struct ClaimTiming {
 // Decides what this launch is. Of any number of launches at the same moment,
 // exactly one becomes the first instance and the others connect to it: only
 // the holder of the lock beside the socket may remove a stale socket and bind,
-// and the others look again until it listens.
+// and the others look again until it listens. A socket, a listener or a lock
+// file of another user is never ours: nothing is sent to it or waited for,
+// and nothing of it is removed.
 InstanceClaim claim_instance(const std::string& socket_path, const ClaimTiming& timing);
 
 } // namespace lumora::shell

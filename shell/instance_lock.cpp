@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <cstring>
@@ -35,6 +36,12 @@ vinca::Result<std::optional<InstanceLock>> InstanceLock::try_acquire(std::string
     FileDescriptor file(::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600));
     if (!file.is_open())
         return system_error("cannot open the lock file", path);
+    // Another user's file is theirs to lock, however long; never wait on it.
+    struct stat opened;
+    if (::fstat(file.get(), &opened) != 0)
+        return system_error("cannot inspect", path);
+    if (opened.st_uid != ::geteuid())
+        return vinca::Error{path + " belongs to another user"};
     if (::flock(file.get(), LOCK_EX | LOCK_NB) != 0) {
         if (errno == EWOULDBLOCK)
             return std::optional<InstanceLock>();
@@ -44,11 +51,8 @@ vinca::Result<std::optional<InstanceLock>> InstanceLock::try_acquire(std::string
     // The holder removes the file on its way out, after which a newcomer may
     // create and lock a new one. A lock on the removed file decides nothing:
     // treat it as held, and the caller tries again.
-    struct stat locked;
     struct stat current;
-    if (::fstat(file.get(), &locked) != 0)
-        return system_error("cannot inspect", path);
-    if (::lstat(path.c_str(), &current) != 0 || current.st_dev != locked.st_dev || current.st_ino != locked.st_ino)
+    if (::lstat(path.c_str(), &current) != 0 || current.st_dev != opened.st_dev || current.st_ino != opened.st_ino)
         return std::optional<InstanceLock>();
     return std::optional<InstanceLock>(InstanceLock(std::move(path), std::move(file)));
 }

@@ -23,8 +23,10 @@ using namespace std::chrono_literals;
 constexpr ClaimTiming claim_timing{.send_timeout = 5s, .patience = 5s, .interval = 10ms};
 
 // A real hand-over is far smaller (the kernel caps a command line at a few
-// MiB) and is sent at once; anything else is dropped.
-constexpr ReceiveLimits handover_limits{.max_bytes = 8 * 1024 * 1024, .time = 2s};
+// MiB) and is sent at once; anything else is dropped. A removed socket file
+// is noticed within a second, before a user would launch again.
+constexpr HandoverListener::Options listener_options{
+    .limits = {.max_bytes = 8 * 1024 * 1024, .time = 2s}, .check_interval = 1s};
 
 // The working directory as the system gives it; empty when it cannot be determined.
 std::string current_directory()
@@ -41,6 +43,11 @@ std::string current_directory()
     }
 }
 
+void report_unguarded(const std::string& reason)
+{
+    std::fprintf(stderr, "lumora: running without the single-instance guard: %s\n", reason.c_str());
+}
+
 } // namespace
 
 SingleInstance::SingleInstance(GuardCallback callback, std::vector<std::string> command_line)
@@ -52,14 +59,16 @@ SingleInstance::SingleInstance(GuardCallback callback, std::vector<std::string> 
 vinca::Result<void> SingleInstance::initialize(vinca::App& app, const nlohmann::json&)
 {
     // Where the socket cannot be used the instance runs on without a guard and
-    // the callback is never called. The reason would go nowhere: the client
-    // installs no log output.
+    // the callback is never called. Later launches then open windows of their
+    // own on the same data, so the user is told once what is in the way.
     m_socket_path = instance_socket_path(app.context().config.identity.identifier);
     InstanceClaim claim = claim_instance(m_socket_path, claim_timing);
     if (auto* second = std::get_if<SecondLaunch>(&claim))
         hand_over(second->connection.get());
     if (auto* first = std::get_if<FirstInstance>(&claim))
         guard(app, std::move(*first));
+    if (auto* unguarded = std::get_if<Unguarded>(&claim))
+        report_unguarded(unguarded->reason);
     return {};
 }
 
@@ -78,9 +87,10 @@ void SingleInstance::hand_over(int connection) const
 
 void SingleInstance::guard(vinca::App& app, FirstInstance first)
 {
-    auto listener = HandoverListener::create(std::move(first.socket), handover_limits);
+    auto listener = HandoverListener::create(std::move(first.socket), m_socket_path, listener_options);
     if (!listener) {
         ::unlink(m_socket_path.c_str());
+        report_unguarded(listener.error().message);
         return;
     }
     m_lock = std::move(first.lock);

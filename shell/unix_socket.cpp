@@ -2,6 +2,7 @@
 
 #include <sys/socket.h>
 #include <sys/un.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <cstring>
@@ -63,6 +64,23 @@ vinca::Result<FileDescriptor, SocketError> listen_unix_socket(const std::string&
     if (::listen(socket.value().get(), SOMAXCONN) != 0)
         return SocketError{errno};
     return std::move(socket).value();
+}
+
+vinca::Result<uid_t, SocketError> peer_user(int socket)
+{
+#ifdef SO_PEERCRED
+    ucred credentials{};
+    socklen_t size = sizeof credentials;
+    if (::getsockopt(socket, SOL_SOCKET, SO_PEERCRED, &credentials, &size) != 0)
+        return SocketError{errno};
+    return credentials.uid;
+#else
+    uid_t user;
+    gid_t group;
+    if (::getpeereid(socket, &user, &group) != 0)
+        return SocketError{errno};
+    return user;
+#endif
 }
 
 vinca::Result<void, SocketError> send_all(int socket, std::string_view data)

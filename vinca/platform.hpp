@@ -153,7 +153,9 @@ public:
     // Needs the web engine started.
     virtual Result<std::unique_ptr<NativeWindow>> create_window(const WindowOptions& window_options) = 0;
 
-    // Runs the event loop: calls on_ready once the loop runs, returns after quit().
+    // Runs the event loop: calls on_ready once the loop runs, returns after
+    // quit(). The system's requests to end the program (a logout, a kill, an
+    // interrupt from the terminal) quit it too.
     virtual void run(std::function<void()> on_ready) = 0;
     virtual void quit() = 0;
 

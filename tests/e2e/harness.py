@@ -41,6 +41,43 @@ def remove_instance_files():
             path.unlink(missing_ok=True)
 
 
+def stop_process(process, timeout=10):
+    """Ends a child: asks first, kills when it does not end in time, and reaps it."""
+    if process is None or process.poll() is not None:
+        return
+    process.terminate()
+    try:
+        process.wait(timeout)
+    except subprocess.TimeoutExpired:
+        process.kill()
+        process.wait(timeout)
+
+
+def descendants(pid):
+    """The process ids of the process's children, their children and so on."""
+    children = {}
+    for entry in pathlib.Path("/proc").iterdir():
+        if entry.name.isdigit():
+            try:
+                parent = int((entry / "stat").read_text().rsplit(")", 1)[1].split()[1])
+            except (OSError, IndexError, ValueError):
+                continue
+            children.setdefault(parent, []).append(int(entry.name))
+    found, pending = [], list(children.get(pid, []))
+    while pending:
+        current = pending.pop()
+        found.append(current)
+        pending.extend(children.get(current, []))
+    return found
+
+
+def test_run_marker():
+    """The variable by which the test command finds processes a run left behind;
+    every child gets it, even one started with an environment of its own."""
+    marker = os.environ.get("LUMORA_TEST_RUN")
+    return {"LUMORA_TEST_RUN": marker} if marker else {}
+
+
 def binary(name):
     for candidate in (BUILD_DIR / name, BUILD_DIR / "tests" / name, BUILD_DIR / "bench" / name):
         if candidate.exists():
@@ -86,12 +123,10 @@ class Display:
 
     def stop(self):
         for process in (self._wm, self._xvfb):
-            if process and process.poll() is None:
-                process.terminate()
-                process.wait(10)
+            stop_process(process)
 
     def env(self, base=None):
-        env = dict(base or {})
+        env = dict(base or test_run_marker())
         env["DISPLAY"] = self.name
         return env
 
@@ -127,9 +162,9 @@ class SessionBus:
         return self
 
     def stop(self):
-        if self._daemon and self._daemon.poll() is None:
-            self._daemon.terminate()
-            self._daemon.wait(10)
+        stop_process(self._daemon)
+        if self._daemon:
+            self._daemon.stdout.close()
         if self._runtime_dir:
             shutil.rmtree(self._runtime_dir, ignore_errors=True)
 
@@ -176,6 +211,7 @@ class Client:
             # then aborts shader compilation with an LLVM error on the web
             # process's standard error, which the tests read as the client's.
             "LP_NATIVE_VECTOR_WIDTH": "128",
+            **test_run_marker(),
         }
         for variable in ("ASAN_OPTIONS", "UBSAN_OPTIONS", "LSAN_OPTIONS", "WEBKIT_DISABLE_COMPOSITING_MODE"):
             if variable in os.environ:
@@ -198,8 +234,13 @@ class Client:
 
     def stop(self):
         if self.process and self.process.poll() is None:
+            engine = descendants(self.process.pid)
             self.process.kill()
             self.process.wait(10)
+            # The engine's processes end on their own once the client is gone,
+            # writing into the home as they go: wait, or they outlive its removal.
+            wait_until(lambda: not any(pathlib.Path(f"/proc/{pid}").exists() for pid in engine), timeout=10,
+                       message="the engine's processes ended")
 
     def _read(self, stream):
         stream.seek(0)
@@ -272,9 +313,11 @@ class ClientTestCase(unittest.TestCase):
 
     @classmethod
     def tearDownClass(cls):
-        cls.site.stop()
-        cls.display.stop()
-        remove_instance_files()
+        try:
+            cls.site.stop()
+        finally:
+            cls.display.stop()
+            remove_instance_files()
 
     def setUp(self):
         self.site.clear_reports()

@@ -12,7 +12,8 @@ import tempfile
 import time
 import unittest
 
-from harness import SITE_URL, TEST_CERT, ClientTestCase, geometry, wait_until, window_property
+from harness import (SITE_URL, TEST_CERT, ClientTestCase, geometry, stop_process, test_run_marker, wait_until,
+                     window_property)
 
 MARKER = b"LUMORA-DOWNLOAD-MARKER"
 
@@ -132,15 +133,14 @@ class MediaCaptureTest(ClientTestCase):
             ["pulseaudio", "-n", "--daemonize=no", "--exit-idle-time=-1", "--load=module-null-source",
              f"--load=module-native-protocol-unix auth-anonymous=1 socket={socket}"],
             env={"PATH": os.environ.get("PATH", "/usr/bin:/bin"), "HOME": self.runtime,
-                 "XDG_RUNTIME_DIR": self.runtime},
+                 "XDG_RUNTIME_DIR": self.runtime, **test_run_marker()},
             stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
         self.addCleanup(self.stop_pulse)
         wait_until(socket.exists, message="the sound server")
         self.pulse_server = f"unix:{socket}"
 
     def stop_pulse(self):
-        self.pulse.terminate()
-        self.pulse.wait(10)
+        stop_process(self.pulse)
         shutil.rmtree(self.runtime, ignore_errors=True)
 
     def test_camera_and_microphone_are_granted_without_a_prompt(self):

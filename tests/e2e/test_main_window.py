@@ -3,13 +3,14 @@ start-up failures and the site data it keeps."""
 
 import pathlib
 import re
+import signal
 import subprocess
 import tempfile
 import time
 import unittest
 
-from harness import (IDENTIFIER, SITE_URL, TEST_CERT, Client, ClientTestCase, binary, geometry, wait_until,
-                     window_property)
+from harness import (IDENTIFIER, INSTANCE_LOCK, INSTANCE_SOCKET, SITE_URL, TEST_CERT, Client, ClientTestCase, binary,
+                     geometry, wait_until, window_property)
 
 
 class MainWindowTest(ClientTestCase):
@@ -71,6 +72,62 @@ class MainWindowTest(ClientTestCase):
                         "data lives in the per-application directory")
         second.close_window(second.main_window())
         self.assertEqual(second.wait(), 0)
+
+
+    def test_termination_signals_end_it_as_a_closed_window_does(self):
+        for name in ("SIGTERM", "SIGINT", "SIGHUP"):
+            with self.subTest(signal=name):
+                self.site.clear_reports()
+                home = tempfile.mkdtemp(prefix="lumora-home-")
+                client = self.start_client(home=home)
+                client.main_window()
+                self.site.wait_for_report("load")
+                self.assertTrue(INSTANCE_SOCKET.is_socket())
+
+                client.process.send_signal(getattr(signal, name))
+                self.assertEqual(client.wait(), 0)
+                # Ended this early, the engine's content process may still be
+                # starting and say so as it goes; the client itself says nothing.
+                own_lines = [line for line in client.stderr.splitlines()
+                             if line.strip() and "WebKitWebProcess" not in line and not line.startswith("LLVM ERROR")]
+                self.assertEqual((client.stdout, own_lines), ("", []))
+                self.assertFalse(INSTANCE_SOCKET.exists())
+                self.assertFalse(INSTANCE_LOCK.exists())
+
+                self.site.clear_reports()
+                again = self.start_client(home=home)
+                report = self.site.wait_for_report("load")
+                self.assertIn("lumora-session=signed-in", report["previousCookie"])
+                self.assertEqual(report["previousStorage"], "signed-in", "local storage was written")
+                again.close_window(again.main_window())
+                self.assertEqual(again.wait(), 0)
+
+    def test_site_data_is_for_this_user_alone(self):
+        home = pathlib.Path(tempfile.mkdtemp(prefix="lumora-home-"))
+        data = home / ".local" / "share" / IDENTIFIER
+        data.mkdir(parents=True, mode=0o755)  # left open by an earlier version: tightened
+        data.chmod(0o755)
+        client = self.start_client(home=home)
+        self.site.wait_for_report("load")
+        client.close_window(client.main_window())
+        self.assertEqual(client.wait(), 0)
+
+        cache = home / ".cache" / IDENTIFIER
+        self.assertTrue((data / "cookies.sqlite").is_file())
+        open_to_others = []
+        for top in (data, cache):
+            for path in [top, *top.rglob("*")]:
+                if path.lstat().st_mode & 0o077:
+                    open_to_others.append(f"{path.relative_to(home)} {oct(path.lstat().st_mode & 0o777)}")
+        self.assertEqual(open_to_others, [])
+
+    def test_a_data_directory_it_cannot_use_ends_the_start_with_its_reason(self):
+        home = pathlib.Path(tempfile.mkdtemp(prefix="lumora-home-"))
+        (home / ".local" / "share").mkdir(parents=True)
+        (home / ".local" / "share" / IDENTIFIER).write_text("a file where the data directory belongs")
+        client = self.start_client(home=home)
+        self.assertEqual(client.wait(), 101)
+        self.assertEqual(client.stderr, f"Lumora桌面客户端启动失败: {home}/.local/share/{IDENTIFIER} is not a directory\n")
 
 
 class StartupFailureTest(ClientTestCase):

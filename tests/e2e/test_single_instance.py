@@ -10,8 +10,26 @@ import tempfile
 import threading
 import unittest
 
-from harness import (INSTANCE_LOCK, INSTANCE_SOCKET, ClientTestCase, binary, geometry, remove_instance_files, wait_until,
-                     window_property)
+from harness import (INSTANCE_LOCK, INSTANCE_SOCKET, ClientTestCase, binary, geometry, remove_instance_files,
+                     stop_process, wait_until, window_property)
+
+
+# Listens on the path given, as whoever runs it; says "listening", then
+# accepts one connection and prints how many bytes came on it.
+FOREIGN_LISTENER = """
+import socket, sys
+server = socket.socket(socket.AF_UNIX)
+server.bind(sys.argv[1])
+server.listen()
+print("listening", flush=True)
+server.settimeout(30)
+connection, _ = server.accept()
+connection.settimeout(30)
+total = 0
+while chunk := connection.recv(65536):
+    total += len(chunk)
+print(total, flush=True)
+"""
 
 
 def waiting_at_gate(pid):
@@ -144,6 +162,15 @@ class SingleInstanceTest(ClientTestCase):
         self.hand_over()
         wait_until(lambda: has_focus(self.display, window), message="the new instance's window focused")
 
+    def test_a_removed_socket_file_is_made_again_and_the_next_launch_hands_over(self):
+        first, window = self.start_running_instance()
+        INSTANCE_SOCKET.unlink()
+        wait_until(INSTANCE_SOCKET.is_socket, message="the socket made again")
+        self.put_away(window, "minimised")
+        self.hand_over()
+        wait_until(lambda: has_focus(self.display, window), message="the window restored and focused")
+        self.assertEqual(self.lumora_windows(), [str(window)])
+
     def test_a_normal_end_removes_the_socket(self):
         first, window = self.start_running_instance()
         self.assertTrue(INSTANCE_SOCKET.is_socket())
@@ -182,6 +209,21 @@ class SingleInstanceTest(ClientTestCase):
                               "the instance stopped reading the flood and dropped it")
         stalled.settimeout(10)
         self.assertEqual(stalled.recv(1), b"", "the stalled client was dropped")
+
+    def test_another_users_listener_gets_nothing_and_the_launch_runs_unguarded(self):
+        if os.geteuid() != 0:
+            self.skipTest("needs root to act as another user")
+        listener = subprocess.Popen(["/usr/bin/python3", "-c", FOREIGN_LISTENER, str(INSTANCE_SOCKET)], user="nobody",
+                                    group="nogroup", extra_groups=[], stdout=subprocess.PIPE, text=True)
+        self.addCleanup(listener.stdout.close)
+        self.addCleanup(stop_process, listener)
+        self.assertEqual(listener.stdout.readline(), "listening\n")
+
+        client = self.start_client(args=["--token=not-for-strangers"])
+        client.main_window()
+        self.assertEqual(listener.stdout.readline(), "0\n", "the other user's listener got nothing")
+        self.assertEqual(client.stderr, "lumora: running without the single-instance guard: "
+                                        f"{INSTANCE_SOCKET} belongs to another user\n")
 
     def test_runs_on_unguarded_where_the_socket_cannot_be_made(self):
         INSTANCE_SOCKET.mkdir()

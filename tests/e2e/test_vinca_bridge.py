@@ -4,6 +4,7 @@ pages, other window labels, the page API's wire and the message path."""
 import json
 import pathlib
 import re
+import shutil
 import tempfile
 import time
 import unittest
@@ -106,6 +107,7 @@ class VincaBridgeTest(ClientTestCase):
             with self.subTest(exit_code=exit_code):
                 self.site.clear_reports()
                 records = pathlib.Path(tempfile.mkdtemp(prefix="opener-records-"))
+                self.addCleanup(shutil.rmtree, records, ignore_errors=True)
                 host = self.start_client("vinca_test_host", args=[
                     "--label", "main", "--app", "/index.html", "--script", str(self.host_script("opener_launch.js")),
                     "--trust", "127.0.0.1", TEST_CERT, "--opener-launcher", str(launcher)],
@@ -148,6 +150,12 @@ class VincaBridgeTest(ClientTestCase):
             "plain": False})
         self.assertFalse(report["rightButton"])
         self.assertFalse(report["doubleClick"], "a double click toggles the maximised state instead")
+
+    def test_touchpad_pinches_do_not_zoom_the_page(self):
+        self.start_host("pinch.js", extra=["--pinch"])
+        report = self.site.wait_for_report("pinch")
+        self.assertEqual((report["largestScale"], report["scale"]), (1, 1), "the engine's pinch zoom never ran")
+        self.assertTrue(report["unchanged"], "the zoom level stayed at 1.0")
 
     def test_the_message_path_carries_calls_and_late_answers_only_warn(self):
         self.start_host("message_path.js", extra=["--bridge-script", str(HOST_SCRIPTS / "scheme_fails.js")])

@@ -6,7 +6,7 @@
 //   vinca_test_host --label L (--app PATH | --external URL)
 //                   [--script FILE]... [--bridge-script FILE]... [--trust HOST PEM] [--print-events]
 //                   [--csp POLICY] [--recording-opener] [--opener-launcher PROGRAM]
-//                   [--open-url-everywhere]
+//                   [--open-url-everywhere] [--pinch]
 //
 // --bridge-script adds a script to the bridge's private world, after the
 // framework's own there: tests use it to make the ipc scheme fail, as an
@@ -19,6 +19,7 @@
 // desktop's launchers.
 // --print-events writes every framework event to standard output, one JSON
 // object per line.
+// --pinch keeps pinching on the touchpad from the moment the window is there.
 
 #include <cstdio>
 #include <fstream>
@@ -29,6 +30,7 @@
 
 #include "bridge/opener/opener_plugin.hpp"
 #include "config/app_context.hpp"
+#include "tests/host/pinch_input.hpp"
 #include "tests/host/test_plugins.hpp"
 #include "vinca/app.hpp"
 
@@ -39,7 +41,7 @@ int usage()
     std::fprintf(stderr,
         "usage: vinca_test_host --label L (--app PATH | --external URL) [--script FILE]... [--bridge-script FILE]... "
         "[--trust HOST PEM] [--print-events] [--csp POLICY] [--recording-opener] [--opener-launcher PROGRAM] "
-        "[--open-url-everywhere]\n");
+        "[--open-url-everywhere] [--pinch]\n");
     return 2;
 }
 
@@ -53,6 +55,7 @@ int main(int argc, char** argv)
     builder.plugin(vinca::testing::make_test_plugin());
     std::optional<std::string> policy;
     bool open_url_everywhere = false;
+    bool pinch = false;
     std::vector<std::string> args(argv + 1, argv + argc);
     for (size_t i = 0; i < args.size(); ++i) {
         bool has_value = i + 1 < args.size();
@@ -79,6 +82,8 @@ int main(int argc, char** argv)
             builder.plugin(vinca::testing::make_recording_opener());
         } else if (args[i] == "--open-url-everywhere") {
             open_url_everywhere = true;
+        } else if (args[i] == "--pinch") {
+            pinch = true;
         } else if (args[i] == "--opener-launcher" && has_value) {
             builder.plugin(std::make_unique<vinca::opener::OpenerPlugin>(
                 vinca::opener::Launcher::free_desktop(args[i + 1], args[i + 1])));
@@ -100,7 +105,7 @@ int main(int argc, char** argv)
     vinca::testing::grant_test_commands(context.value().permissions);
     if (open_url_everywhere)
         vinca::testing::grant_open_url_everywhere(context.value().permissions);
-    builder.setup([window_options, print_events](vinca::App& app) -> vinca::Result<void> {
+    builder.setup([window_options, print_events, pinch](vinca::App& app) -> vinca::Result<void> {
         if (print_events) {
             app.on_event([](const vinca::Event& event) {
                 nlohmann::json line
@@ -111,6 +116,8 @@ int main(int argc, char** argv)
         }
         if (auto window = app.create_window(window_options); !window)
             return window.error();
+        if (pinch)
+            vinca::testing::start_synthetic_pinches();
         return {};
     });
     auto outcome = builder.run(std::move(context).value());

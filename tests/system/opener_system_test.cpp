@@ -11,11 +11,14 @@
 #include <future>
 #include <iterator>
 #include <optional>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include <fcntl.h>
 #include <nlohmann/json.hpp>
+#include <signal.h>
 #include <unistd.h>
 
 #include "bridge/opener/opener_plugin.hpp"
@@ -48,18 +51,74 @@ std::string read_file(const fs::path& path)
     return std::string(std::istreambuf_iterator<char>(file), {});
 }
 
+// The state letter and parent of a process from /proc/<pid>/stat, or nothing
+// once it is gone.
+std::optional<std::pair<char, pid_t>> process_state(pid_t pid)
+{
+    // Read with plain calls: the process may end mid-read, which a stream reports by throwing.
+    int file = ::open(("/proc/" + std::to_string(pid) + "/stat").c_str(), O_RDONLY | O_CLOEXEC);
+    if (file < 0)
+        return std::nullopt;
+    char buffer[512];
+    ssize_t length = ::read(file, buffer, sizeof buffer);
+    ::close(file);
+    if (length <= 0)
+        return std::nullopt;
+    std::string stat(buffer, static_cast<size_t>(length));
+    size_t name_end = stat.rfind(')');
+    if (name_end == std::string::npos)
+        return std::nullopt;
+    std::istringstream fields(stat.substr(name_end + 1));
+    char state = 0;
+    pid_t parent = 0;
+    fields >> state >> parent;
+    return std::pair{state, parent};
+}
+
+bool is_running_child(pid_t pid)
+{
+    auto state = process_state(pid);
+    return state && state->first != 'Z' && state->second == ::getpid();
+}
+
 class OpenerSystemTest : public testing::Test {
 protected:
     void SetUp() override
     {
-        m_dir = fs::temp_directory_path() / ("opener-system-" + std::to_string(::getpid()));
+        std::string directory = (fs::temp_directory_path() / "opener-system-XXXXXX").string();
+        ASSERT_NE(::mkdtemp(directory.data()), nullptr);
+        m_dir = directory;
         fs::create_directories(m_dir / "records");
         ::setenv("OPENER_RECORD_DIR", (m_dir / "records").c_str(), 1);
         for (const char* variable : {"OPENER_RENDEZVOUS", "OPENER_WAIT_FOR", "OPENER_EXIT_CODE"})
             ::unsetenv(variable);
     }
 
-    void TearDown() override { fs::remove_all(m_dir); }
+    void TearDown() override
+    {
+        if (m_dir.empty())
+            return;
+        end_launchers();
+        fs::remove_all(m_dir);
+    }
+
+    // Ends the stand-in launchers this test started that still run. Each
+    // records itself under its process id; only children of this process are
+    // touched, so a reused id never hits a stranger.
+    void end_launchers() const
+    {
+        std::set<pid_t> running;
+        for (const auto& entry : fs::directory_iterator(m_dir / "records")) {
+            pid_t pid = std::atoi(entry.path().stem().c_str());
+            if (pid > 0 && is_running_child(pid) && ::kill(pid, SIGTERM) == 0)
+                running.insert(pid);
+        }
+        for (pid_t pid : running) {
+            for (int tries = 0; tries < 200 && is_running_child(pid); ++tries)
+                ::usleep(10000);
+            EXPECT_FALSE(is_running_child(pid)) << "stand-in launcher " << pid << " outlived its test";
+        }
+    }
 
     // An opener set up as the application would set it up.
     std::unique_ptr<OpenerPlugin> opener(
@@ -228,7 +287,6 @@ TEST_F(OpenerSystemTest, ExitReleasesCommandsWaitingForALauncher)
     std::string message = outcome.get_future().get();
     EXPECT_NE(message, "null");
     runtime.shutdown();
-    std::ofstream(m_dir / "never") << "";
 }
 
 class RevealItemInDirTest : public OpenerSystemTest {

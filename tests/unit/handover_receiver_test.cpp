@@ -2,9 +2,11 @@
 
 #include <fcntl.h>
 #include <sys/socket.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <chrono>
+#include <filesystem>
 #include <future>
 #include <string>
 #include <thread>
@@ -13,6 +15,7 @@
 #include "shell/handover_listener.hpp"
 #include "shell/handover_receiver.hpp"
 #include "shell/unix_socket.hpp"
+#include "tests/unit/other_user.hpp"
 
 namespace {
 
@@ -21,6 +24,7 @@ using lumora::shell::FileDescriptor;
 using lumora::shell::ReceiveFailure;
 
 constexpr lumora::shell::ReceiveLimits limits{.max_bytes = 16, .time = 200ms};
+constexpr lumora::shell::HandoverListener::Options listener_options{.limits = limits, .check_interval = 10ms};
 
 struct Pipe {
     FileDescriptor read;
@@ -92,7 +96,7 @@ TEST(HandoverListener, DropsBadConnectionsAndDeliversTheNextInOrder)
     const std::string path = std::string(directory_template) + "/si.sock";
     auto socket = lumora::shell::listen_unix_socket(path);
     ASSERT_TRUE(socket);
-    auto listener = lumora::shell::HandoverListener::create(std::move(socket).value(), limits);
+    auto listener = lumora::shell::HandoverListener::create(std::move(socket).value(), path, listener_options);
     ASSERT_TRUE(listener);
 
     auto connect = [&] {
@@ -127,6 +131,93 @@ TEST(HandoverListener, DropsBadConnectionsAndDeliversTheNextInOrder)
     ASSERT_TRUE(arrived);
     ASSERT_EQ(delivered.size(), 1u);
     EXPECT_EQ(delivered[0], (lumora::shell::Handover{"/w", {"lumora", "--x"}}));
+}
+
+TEST(HandoverListener, TakesNoHandOverFromAnotherUser)
+{
+    if (!lumora::test::OtherUserProcess::other_user())
+        GTEST_SKIP() << "needs root to act as another user";
+    char directory_template[] = "/tmp/lumora-listener-XXXXXX";
+    ASSERT_NE(::mkdtemp(directory_template), nullptr);
+    const std::string path = std::string(directory_template) + "/si.sock";
+    auto socket = lumora::shell::listen_unix_socket(path);
+    ASSERT_TRUE(socket);
+    // As a loose umask would leave them: anyone may connect.
+    ASSERT_EQ(::chmod(directory_template, 0755), 0);
+    ASSERT_EQ(::chmod(path.c_str(), 0777), 0);
+    auto listener = lumora::shell::HandoverListener::create(std::move(socket).value(), path, listener_options);
+    ASSERT_TRUE(listener);
+
+    lumora::test::OtherUserProcess stranger([&] {
+        auto connection = lumora::shell::connect_unix_socket(path, 1s);
+        if (!connection)
+            return 1;
+        return lumora::shell::send_all(connection.value().get(), std::string("/s\0\0stranger", 12)) ? 0 : 2;
+    });
+    ASSERT_EQ(stranger.wait(), 0) << "the other user could not hand over at all";
+    auto ours = lumora::shell::connect_unix_socket(path, 1s);
+    ASSERT_TRUE(ours);
+    ASSERT_TRUE(lumora::shell::send_all(ours.value().get(), std::string("/w\0\0lumora", 10)));
+    ours.value().reset();
+
+    std::vector<lumora::shell::Handover> delivered;
+    std::promise<void> ours_delivered;
+    std::thread serving([&] {
+        listener.value()->run([&](lumora::shell::Handover handover) {
+            delivered.push_back(std::move(handover));
+            if (delivered.back().working_directory == "/w")
+                ours_delivered.set_value();
+        });
+    });
+    const bool arrived = ours_delivered.get_future().wait_for(5s) == std::future_status::ready;
+    listener.value()->stop();
+    serving.join();
+    ::unlink(path.c_str());
+    ::rmdir(directory_template);
+
+    ASSERT_TRUE(arrived);
+    EXPECT_EQ(delivered, (std::vector<lumora::shell::Handover>{{"/w", {"lumora"}}}));
+}
+
+TEST(HandoverListener, BindsAgainWhenItsSocketFileIsRemoved)
+{
+    char directory_template[] = "/tmp/lumora-listener-XXXXXX";
+    ASSERT_NE(::mkdtemp(directory_template), nullptr);
+    const std::string path = std::string(directory_template) + "/si.sock";
+    const std::string elsewhere = std::string(directory_template) + "/moved";
+    auto socket = lumora::shell::listen_unix_socket(path);
+    ASSERT_TRUE(socket);
+    auto listener = lumora::shell::HandoverListener::create(std::move(socket).value(), path, listener_options);
+    ASSERT_TRUE(listener);
+
+    std::vector<lumora::shell::Handover> delivered;
+    std::promise<void> delivery;
+    std::thread serving([&] {
+        listener.value()->run([&](lumora::shell::Handover handover) {
+            delivered.push_back(std::move(handover));
+            delivery.set_value();
+        });
+    });
+    // Removed, as a /tmp cleaner would; moved away counts the same.
+    ASSERT_EQ(::rename(path.c_str(), elsewhere.c_str()), 0);
+    bool back = false;
+    for (int tries = 0; tries < 500 && !back; ++tries) {
+        std::this_thread::sleep_for(10ms);
+        back = std::filesystem::is_socket(path);
+    }
+    auto connection = lumora::shell::connect_unix_socket(path, 1s);
+    if (connection) {
+        EXPECT_TRUE(lumora::shell::send_all(connection.value().get(), std::string("/w\0\0again", 9)));
+        connection.value().reset();
+    }
+    const bool arrived = connection && delivery.get_future().wait_for(5s) == std::future_status::ready;
+    listener.value()->stop();
+    serving.join();
+    std::filesystem::remove_all(directory_template);
+
+    ASSERT_TRUE(back) << "no socket at the path again";
+    ASSERT_TRUE(arrived);
+    EXPECT_EQ(delivered, (std::vector<lumora::shell::Handover>{{"/w", {"again"}}}));
 }
 
 } // namespace

@@ -7,8 +7,11 @@
 #include "vinca/gtk/gtk_about_dialog.hpp"
 #include "vinca/gtk/gtk_menu_bar.hpp"
 #include "vinca/gtk/engine_shim.hpp"
+#include "vinca/gtk/file_mode_mask.hpp"
 #include "vinca/gtk/gtk_window.hpp"
 #include "vinca/gtk/startup_environment.hpp"
+#include "vinca/gtk/termination_signals.hpp"
+#include "vinca/private_directory.hpp"
 
 namespace vinca::gtk {
 namespace {
@@ -243,8 +246,14 @@ Result<void> GtkPlatform::start_web_engine()
 {
     // Cookies and local storage persist per application, so the site stays
     // signed in across restarts; WebKitGTK keeps cookies in memory otherwise.
+    // They hold the session: no other user may read them.
     std::string data_directory = in_directory(g_get_user_data_dir(), m_options.identifier);
     std::string cache_directory = in_directory(g_get_user_cache_dir(), m_options.identifier);
+    make_new_files_private();
+    for (const std::string& directory : {data_directory, cache_directory}) {
+        if (auto ready = ensure_private_directory(directory); !ready)
+            return ready;
+    }
     WebKitWebsiteDataManager* data_manager = webkit_website_data_manager_new(
         "base-data-directory", data_directory.c_str(), "base-cache-directory", cache_directory.c_str(), nullptr);
     m_web_context = webkit_web_context_new_with_website_data_manager(data_manager);
@@ -378,6 +387,9 @@ Result<std::unique_ptr<NativeWindow>> GtkPlatform::create_window(const WindowOpt
 void GtkPlatform::run(std::function<void()> on_ready)
 {
     post_to_main(std::move(on_ready));
+    // A logout, kill, Ctrl+C or closed terminal ends the program as a quit
+    // does, so the instance socket is removed and the site's data written.
+    TerminationSignals termination_signals([this] { quit(); });
     m_running = true;
     gtk_main();
     m_running = false;

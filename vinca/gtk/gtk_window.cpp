@@ -3,6 +3,7 @@
 #include "vinca/gtk/compat.hpp"
 #include "vinca/gtk/gtk_shortcut_key.hpp"
 #include "vinca/gtk/gtk_webview_host.hpp"
+#include "vinca/gtk/zoom_lock.hpp"
 #include "vinca/ipc_request.hpp"
 #include "vinca/predefined_items.hpp"
 
@@ -175,6 +176,7 @@ Result<std::unique_ptr<GtkNativeWindow>> GtkNativeWindow::create(WebKitWebContex
     g_signal_connect(self->m_window, "destroy", G_CALLBACK(on_destroy), window);
     g_signal_connect(self->m_window, "window-state-event", G_CALLBACK(on_window_state), window);
     g_signal_connect_after(self->m_window, "key-press-event", G_CALLBACK(on_key_press_after), window);
+    lock_zoom(self->m_webview);
     webkit_web_view_load_uri(self->m_webview, window_options.url.address.c_str());
     gtk_widget_show(GTK_WIDGET(self->m_window));
     gtk_widget_grab_focus(GTK_WIDGET(self->m_webview));

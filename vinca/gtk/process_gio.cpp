@@ -2,12 +2,14 @@
 
 #include <gio/gio.h>
 
+#include "vinca/gtk/file_mode_mask.hpp"
 #include "vinca/gtk/gobject_ptr.hpp"
 
 namespace vinca {
 
 using gtk::GErrorPtr;
 using gtk::GObjectPtr;
+using gtk::restore_user_file_mask;
 
 Result<ProcessExit> run_process(const std::vector<std::string>& command, std::stop_token stop)
 {
@@ -26,8 +28,11 @@ Result<ProcessExit> run_process(const std::vector<std::string>& command, std::st
     // Standard input is the null device unless asked otherwise; descriptors
     // other than the three standard ones are not inherited.
     GError* raw_error = nullptr;
-    GObjectPtr<GSubprocess> child(g_subprocess_newv(argv.data(),
-        GSubprocessFlags(G_SUBPROCESS_FLAGS_STDOUT_SILENCE | G_SUBPROCESS_FLAGS_STDERR_SILENCE), &raw_error));
+    GObjectPtr<GSubprocessLauncher> launcher(g_subprocess_launcher_new(
+        GSubprocessFlags(G_SUBPROCESS_FLAGS_STDOUT_SILENCE | G_SUBPROCESS_FLAGS_STDERR_SILENCE)));
+    g_subprocess_launcher_set_child_setup(
+        launcher.get(), [](gpointer) { restore_user_file_mask(); }, nullptr, nullptr);
+    GObjectPtr<GSubprocess> child(g_subprocess_launcher_spawnv(launcher.get(), argv.data(), &raw_error));
     if (!child)
         return Error{GErrorPtr(raw_error)->message};
     if (!g_subprocess_wait(child.get(), cancellable.get(), &raw_error))
