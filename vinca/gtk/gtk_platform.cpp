@@ -2,8 +2,6 @@
 
 #include <gtk/gtk.h>
 
-#include <vector>
-
 #include "vinca/gtk/gtk_about_dialog.hpp"
 #include "vinca/gtk/gtk_menu_bar.hpp"
 #include "vinca/gtk/engine_shim.hpp"
@@ -91,11 +89,11 @@ private:
         if (!G_IS_POLLABLE_INPUT_STREAM(m_stream)
             || !g_pollable_input_stream_can_poll(G_POLLABLE_INPUT_STREAM(m_stream)))
             return false;
-        std::vector<char> buffer(piece_size);
+        char buffer[piece_size];
         for (size_t taken = 0; taken < at_hand_budget;) {
             GError* error = nullptr;
             gssize count = g_pollable_input_stream_read_nonblocking(
-                G_POLLABLE_INPUT_STREAM(m_stream), buffer.data(), buffer.size(), nullptr, &error);
+                G_POLLABLE_INPUT_STREAM(m_stream), buffer, sizeof buffer, nullptr, &error);
             if (count < 0) {
                 bool would_block = g_error_matches(error, G_IO_ERROR, G_IO_ERROR_WOULD_BLOCK);
                 g_error_free(error);
@@ -103,7 +101,7 @@ private:
                     return false;
                 count = 0; // a stream that fails ends the body
             }
-            if (!take(buffer.data(), size_t(count)))
+            if (!take(buffer, size_t(count)))
                 return true;
             taken += size_t(count);
         }
