@@ -32,14 +32,14 @@
         kinds[kind].kind = kind;
         return kinds[kind];
       });
-      frames.forEach(function (spec) {
+      frames.forEach(function (plan) {
         var frame = document.createElement('iframe');
-        frame.name = spec.kind;
-        if (spec.sandbox) frame.setAttribute('sandbox', spec.sandbox);
-        if (spec.srcdoc) frame.srcdoc = spec.srcdoc;
-        if (spec.src) frame.src = spec.src;
+        frame.name = plan.kind;
+        if (plan.sandbox) frame.setAttribute('sandbox', plan.sandbox);
+        if (plan.srcdoc) frame.srcdoc = plan.srcdoc;
+        if (plan.src) frame.src = plan.src;
         document.body.appendChild(frame);
-        if (spec.blank) {
+        if (plan.blank) {
           var script = frame.contentDocument.createElement('script');
           script.textContent = code;
           frame.contentDocument.body.appendChild(script);
