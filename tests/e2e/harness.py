@@ -10,6 +10,7 @@ import json
 import os
 import pathlib
 import shutil
+import signal
 import subprocess
 import sys
 import tempfile
@@ -69,6 +70,28 @@ def descendants(pid):
         found.append(current)
         pending.extend(children.get(current, []))
     return found
+
+
+def running(pid):
+    """Whether the process runs: it exists and is not a zombie waiting to be reaped."""
+    try:
+        state = pathlib.Path(f"/proc/{pid}/stat").read_text().rsplit(")", 1)[1].split()[0]
+    except (OSError, IndexError):
+        return False
+    return state != "Z"
+
+
+def end_processes(pids, grace=10):
+    """Waits for the processes to end on their own, then kills what is left."""
+    try:
+        wait_until(lambda: not any(running(pid) for pid in pids), timeout=grace, message="the processes ended")
+    except TimeoutError:
+        for pid in pids:
+            try:
+                os.kill(pid, signal.SIGKILL)
+            except OSError:
+                pass
+        wait_until(lambda: not any(running(pid) for pid in pids), timeout=5, message="the killed processes ended")
 
 
 def test_run_marker():
@@ -239,8 +262,7 @@ class Client:
             self.process.wait(10)
             # The engine's processes end on their own once the client is gone,
             # writing into the home as they go: wait, or they outlive its removal.
-            wait_until(lambda: not any(pathlib.Path(f"/proc/{pid}").exists() for pid in engine), timeout=10,
-                       message="the engine's processes ended")
+            end_processes(engine)
 
     def _read(self, stream):
         stream.seek(0)
