@@ -66,6 +66,8 @@ int main(int argc, char** argv)
     auto outcome = builder.run(std::move(context).value());
     if (!outcome) {
         const vinca::RunError& failure = outcome.error();
+        if (failure.stage == vinca::RunError::Stage::Setup && failure.error.message.starts_with(bad_site_address))
+            fatal(failure.error.message);
         if (failure.stage == vinca::RunError::Stage::Setup)
             fatal("Failed to setup app: error encountered during setup hook: " + failure.error.message);
         fatal("Lumora桌面客户端启动失败: " + failure.error.message);

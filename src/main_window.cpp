@@ -1,7 +1,6 @@
 #include "src/main_window.hpp"
 
 #include "lumora/build_settings.hpp"
-#include "src/fatal.hpp"
 #include "vinca/url.hpp"
 
 namespace lumora {
@@ -10,7 +9,7 @@ vinca::Result<void> open_main_window(vinca::App& app, const SetupState& state)
 {
     auto site = vinca::Url::parse(build_settings::site_url);
     if (!site)
-        fatal("SITE_URL 非法: " + site.error().message);
+        return vinca::Error{std::string(bad_site_address) + ": " + site.error().message};
 
     auto window = app.create_window({
         .label = "main",

@@ -15,7 +15,13 @@ struct SetupState {
     std::string_view lock_script;
 };
 
-// The setup step: opens window "main" on the site with both page texts.
+// How the error of a site address that does not parse begins. It is the
+// client's own fatal message, reported as it stands, not as a failed setup.
+inline constexpr std::string_view bad_site_address = "SITE_URL 非法";
+
+// The setup step: opens window "main" on the site with both page texts. Its
+// errors end the loop and come back as the run's error, so that the guard's
+// socket and lock are released before the process ends.
 vinca::Result<void> open_main_window(vinca::App& app, const SetupState& state);
 
 } // namespace lumora

@@ -152,6 +152,7 @@ class StartupFailureTest(ClientTestCase):
                     self.assertRegex(client.stderr, expected)
                 self.assertEqual(client.stdout, "")
                 self.assertEqual(client.windows(), [], "no window is shown")
+                self.assertFalse(INSTANCE_SOCKET.exists() or INSTANCE_LOCK.exists(), "start-up released the guard")
 
 
 class LocalSchemeTest(ClientTestCase):
