@@ -4,6 +4,7 @@ floods of wrong keys and hostile bodies. The test host's recording opener
 prints every admitted open_url call, so a single admitted call shows."""
 
 import json
+import os
 import pathlib
 import shutil
 import tempfile
@@ -50,13 +51,13 @@ class BridgeBoundaryTest(ClientTestCase):
         path.write_text(prelude + (HOST_SCRIPTS / "report.js").read_text() + pathlib.Path(script).read_text())
         return str(path)
 
-    def start_host(self, *where, script=None, bridge_script=None, **values):
+    def start_host(self, *where, script=None, bridge_script=None, extra_env=None, **values):
         args = ["--label", "main", *where, "--recording-opener", "--trust", SITE.hostname, TEST_CERT]
         if script:
             args += ["--script", self.host_script(script, **values)]
         if bridge_script:
             args += ["--bridge-script", bridge_script]
-        return self.start_client("vinca_test_host", args=args)
+        return self.start_client("vinca_test_host", args=args, extra_env=extra_env)
 
     def assert_nothing_admitted(self, host):
         opened = [line for line in host.stdout.splitlines() if line.startswith("opener ")]
@@ -146,7 +147,11 @@ class BridgeBoundaryTest(ClientTestCase):
                 self.assertEqual(report["answers"], top_page_calls, "only the top page's own calls were answered")
 
     def test_a_flood_of_wrong_keys_costs_little_and_stops_no_call(self):
-        host = self.start_host("--app", "/index.html", script=HOST_SCRIPTS / "flood.js")
+        # AddressSanitizer keeps freed memory aside (256 MB by default), the
+        # engine's too; a small quarantine lets the figure show what is released.
+        sanitizer = os.environ.get("ASAN_OPTIONS")
+        host = self.start_host("--app", "/index.html", script=HOST_SCRIPTS / "flood.js",
+                               extra_env={"ASAN_OPTIONS": sanitizer + ":quarantine_size_mb=8"} if sanitizer else None)
         self.site.wait_for_report("flood-start", timeout=30)
         before = resident_kib(host.process.pid)
         report = self.site.wait_for_report("flood", timeout=60)
