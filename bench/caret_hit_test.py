@@ -22,17 +22,6 @@ sys.path.insert(0, str(pathlib.Path(__file__).resolve().parent.parent / "tests" 
 import harness  # noqa: E402
 
 
-def measure(display, site, page):
-    site.clear_reports()
-    site.start_page = page
-    client = harness.Client(display, "lumora")
-    client.start()
-    try:
-        return site.wait_for_report("caret-bench", timeout=120)
-    finally:
-        client.cleanup()
-
-
 def main():
     parser = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
     parser.add_argument("--runs", type=int, default=3, help="client runs")
@@ -46,7 +35,7 @@ def main():
     results = []
     try:
         for run in range(args.runs):
-            result = measure(display, site, page)
+            result = harness.report_of_page(display, site, page, "caret-bench")
             results.append(result)
             for kind in ("editable", "locked"):
                 if result[kind]["found"] != result["calls"]:

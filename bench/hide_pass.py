@@ -21,17 +21,6 @@ sys.path.insert(0, str(pathlib.Path(__file__).resolve().parent.parent / "tests" 
 import harness  # noqa: E402
 
 
-def measure(display, site, page):
-    site.clear_reports()
-    site.start_page = page
-    client = harness.Client(display, "lumora")
-    client.start()
-    try:
-        return site.wait_for_report("hide-pass-bench", timeout=120)
-    finally:
-        client.cleanup()
-
-
 def main():
     parser = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
     parser.add_argument("--runs", type=int, default=3, help="client runs")
@@ -47,7 +36,7 @@ def main():
     results = []
     try:
         for run in range(args.runs):
-            result = measure(display, site, page)
+            result = harness.report_of_page(display, site, page, "hide-pass-bench")
             results.append(result)
             single, burst = result["single"], result["burst"]
             print(f"run {run + 1}: {result['elements']} buttons and links; "

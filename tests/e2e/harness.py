@@ -321,6 +321,18 @@ def window_states(display, window):
     return window_property(display, window, "_NET_WM_STATE").split("=")[-1].replace(",", " ").split()
 
 
+def report_of_page(display, site, page, kind, timeout=120):
+    """Runs the client on one page of the site and returns the page's report of that kind."""
+    site.clear_reports()
+    site.start_page = page
+    client = Client(display, "lumora")
+    client.start()
+    try:
+        return site.wait_for_report(kind, timeout=timeout)
+    finally:
+        client.cleanup()
+
+
 class ClientTestCase(unittest.TestCase):
     """A display and the stand-in site shared by the tests of one module;
     every test starts its clients with fresh homes."""
