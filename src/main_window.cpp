@@ -1,33 +1,14 @@
 #include "src/main_window.hpp"
 
-#include "lumora/build_settings.hpp"
-#include "vinca/url.hpp"
-
 namespace lumora {
 
 vinca::Result<void> open_main_window(vinca::App& app, const SetupState& state)
 {
-    auto site = vinca::Url::parse(build_settings::site_url);
-    if (!site)
-        return vinca::Error{std::string(bad_site_address) + ": " + site.error().message};
-
-    auto window = app.create_window({
-        .label = "main",
-        .url = vinca::WebviewUrl::external(site.value().to_string()),
-        .title = "Lumora",
-        .inner_size = {1280, 820},
-        .min_inner_size = vinca::LogicalSize{960, 600},
-        .resizable = true,
-        .center = true,
-        .init_scripts =
-            {
-                {state.style_delivery_script, vinca::FrameScope::MainFrameOnly},
-                {std::string(state.lock_script), vinca::FrameScope::MainFrameOnly},
-            },
-    });
-    if (!window)
-        return window.error();
-    return {};
+    return open_site_window(app,
+        {
+            {state.style_delivery_script, vinca::FrameScope::MainFrameOnly},
+            {std::string(state.lock_script), vinca::FrameScope::MainFrameOnly},
+        });
 }
 
 } // namespace lumora

@@ -3,6 +3,7 @@
 #include <string>
 #include <string_view>
 
+#include "src/site_window.hpp"
 #include "vinca/app.hpp"
 #include "vinca/result.hpp"
 
@@ -14,10 +15,6 @@ struct SetupState {
     std::string style_delivery_script;
     std::string_view lock_script;
 };
-
-// How the error of a site address that does not parse begins. It is the
-// client's own fatal message, reported as it stands, not as a failed setup.
-inline constexpr std::string_view bad_site_address = "SITE_URL 非法";
 
 // The setup step: opens window "main" on the site with both page texts. Its
 // errors end the loop and come back as the run's error, so that the guard's
