@@ -68,7 +68,7 @@ class PageViewTest(ClientRunTestCase):
     """A tour through the stand-in pages in one run of the client."""
 
     # A confirmation dialog would block its page, so that page comes last.
-    start_page = tour("/lock/checks.html", "/lock/hide.html", "/lock/no-head.xhtml",
+    start_page = tour("/lock/checks.html", "/lock/hide.html", "/lock/no-head.xhtml", "/lock/styles.html",
                       *("/lock/css-override.html?" + urllib.parse.urlencode(query) for query, _, _ in CSS_OVERRIDES),
                       "/lock/confirm.html")
 
@@ -173,6 +173,38 @@ class PageViewTest(ClientRunTestCase):
         self.assertTrue(again["openKept"])
         self.assertTrue(again["confirmKept"])
         self.assertEqual(again["styles"], 1)
+
+    def test_the_page_sees_the_stylesheet_as_delivered(self):
+        # Computed -webkit-user-select (this engine has no plain user-select)
+        # and overscroll-behavior, as the page reads them in the top document
+        # and in a frame of the same page.
+        top_document = {
+            "plain": "none", "button": "none", "field": "none",
+            "own-text": "none", "own-important": "text", "inside-own-important": "none",
+            "inline": "none", "inline-important": "text",
+            "generated::before": "none", "generated::after": "none",
+            # The one difference from the stylesheet's text: the sheet in force
+            # has no pseudo-element selectors (see page/lock.js), so a
+            # page's own user-select on generated content shows; such content
+            # cannot be selected either way.
+            "own-pseudo::before": "text", "own-pseudo-important::after": "text",
+            "body": "none", "root": "auto",
+        }
+        in_frame = {name: "text" for name in top_document} | {"body": "auto", "root": "auto"}
+        styles = self.report("styles")
+        for moment in ("atReadiness", "atLoad"):
+            with self.subTest(moment=moment):
+                seen = styles[moment]
+                self.assertEqual(seen["css"].encode(), LOCK_CSS)
+                element = seen["element"]
+                self.assertEqual(element.pop("text").encode(), LOCK_CSS, "byte for byte")
+                self.assertEqual(element, {"tag": "style", "parent": "head", "last": True, "attributes": ["id"],
+                                           "disabled": False, "media": "", "inStyleSheets": True,
+                                           "selectors": ["*", "body"]})
+                computed = {name: value.split()[0] for name, value in seen["computed"].items()}
+                self.assertEqual(computed, top_document)
+        self.assertFalse(styles["frame"]["element"])
+        self.assertEqual({name: value.split()[0] for name, value in styles["frame"]["computed"].items()}, in_frame)
 
     def test_frames_get_neither_script(self):
         frame = self.report("checks")["frame"]
