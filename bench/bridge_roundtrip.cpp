@@ -24,6 +24,7 @@
 #include <string>
 #include <string_view>
 
+#include "builtin/builtin_plugins.hpp"
 #include "config/app_context.hpp"
 #include "vinca/app.hpp"
 #include "vinca/command_args.hpp"
@@ -154,6 +155,7 @@ std::optional<double> bridge_round_trips(int count, Path path)
     std::optional<double> result;
     vinca::Builder builder;
     builder.plugin(std::make_unique<BenchPlugin>(result));
+    builder.plugins(vinca::builtin::make_builtin_plugins());
     builder.setup([count, path](vinca::App& app) -> vinca::Result<void> {
         std::vector<vinca::InitScript> scripts = {{std::string(bench::bridge_roundtrip_js())}};
         if (path == Path::Message)

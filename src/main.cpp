@@ -6,8 +6,9 @@
 #include <utility>
 #include <vector>
 
-#include "bridge/opener/opener_plugin.hpp"
+#include "builtin/builtin_plugins.hpp"
 #include "config/app_context.hpp"
+#include "opener/opener_plugin.hpp"
 #include "lumora/build_settings.hpp"
 #include "page/page_texts.hpp"
 #include "shell/single_instance.hpp"
@@ -49,6 +50,7 @@ int main(int argc, char** argv)
     if (!launcher)
         fatal("Lumora桌面客户端启动失败: " + launcher.error().message);
     builder.plugin(std::make_unique<vinca::opener::OpenerPlugin>(std::move(launcher).value()));
+    builder.plugins(vinca::builtin::make_builtin_plugins());
     builder.setup([state = SetupState{std::move(style_delivery_script), page::lock_js()}](
                       vinca::App& app) { return open_main_window(app, state); });
 #ifdef LUMORA_TEST_CERT

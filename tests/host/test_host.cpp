@@ -28,7 +28,8 @@
 #include <string>
 #include <vector>
 
-#include "bridge/opener/opener_plugin.hpp"
+#include "builtin/builtin_plugins.hpp"
+#include "opener/opener_plugin.hpp"
 #include "config/app_context.hpp"
 #include "tests/host/pinch_input.hpp"
 #include "tests/host/test_plugins.hpp"
@@ -105,6 +106,7 @@ int main(int argc, char** argv)
     vinca::testing::grant_test_commands(context.value().permissions);
     if (open_url_everywhere)
         vinca::testing::grant_open_url_everywhere(context.value().permissions);
+    builder.plugins(vinca::builtin::make_builtin_plugins());
     builder.setup([window_options, print_events, pinch](vinca::App& app) -> vinca::Result<void> {
         if (print_events) {
             app.on_event([](const vinca::Event& event) {

@@ -3,6 +3,7 @@
 #include <atomic>
 #include <stdexcept>
 
+#include "builtin/builtin_plugins.hpp"
 #include "config/app_context.hpp"
 #include "tests/unit/fake_platform.hpp"
 #include "vinca/app.hpp"
@@ -72,6 +73,7 @@ public:
         vinca::Builder builder;
         builder.plugin(std::make_unique<ProbePlugin>("probe"));
         builder.plugin(std::make_unique<ProbePlugin>("opener"));
+        builder.plugins(vinca::builtin::make_builtin_plugins());
         builder.setup([this, drive](vinca::App& app) -> vinca::Result<void> {
             for (const std::string& label : m_labels) {
                 if (auto window = app.create_window({.label = label, .url = vinca::WebviewUrl::app("/")}); !window)
