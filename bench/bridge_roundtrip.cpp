@@ -123,8 +123,8 @@ class BenchPlugin final : public vinca::Plugin {
 public:
     explicit BenchPlugin(std::optional<double>& result)
     {
-        m_commands["ping"] = [](vinca::App&, vinca::Invoke invoke) { invoke.resolver.resolve(nullptr); };
-        m_commands["done"] = [&result](vinca::App& app, vinca::Invoke invoke) {
+        m_commands["ping"] = [](vinca::AppHandle&, vinca::Invoke invoke) { invoke.resolver.resolve(nullptr); };
+        m_commands["done"] = [&result](vinca::AppHandle& app, vinca::Invoke invoke) {
             auto ms = vinca::CommandArgs("done", invoke.request.body).optional<double>("ms");
             if (ms && ms.value())
                 result = *ms.value();
@@ -135,7 +135,7 @@ public:
     }
 
     std::string_view name() const override { return "bench"; }
-    vinca::Result<void> initialize(vinca::App&, const nlohmann::json&) override { return {}; }
+    vinca::Result<void> initialize(vinca::AppHandle&, const nlohmann::json&) override { return {}; }
     const vinca::CommandTable& commands() const override { return m_commands; }
 
 private:
@@ -156,7 +156,7 @@ std::optional<double> bridge_round_trips(int count, Path path)
     vinca::Builder builder;
     builder.plugin(std::make_unique<BenchPlugin>(result));
     builder.plugins(vinca::builtin::make_builtin_plugins());
-    builder.setup([count, path](vinca::App& app) -> vinca::Result<void> {
+    builder.setup([count, path](vinca::AppHandle& app) -> vinca::Result<void> {
         std::vector<vinca::InitScript> scripts = {{std::string(bench::bridge_roundtrip_js())}};
         if (path == Path::Message)
             scripts.push_back(

@@ -25,7 +25,7 @@ namespace {
 
 // A later launch was handed over to this instance: the user wants the window
 // back. Its arguments and working directory mean nothing to this client.
-void bring_main_window_forward(vinca::App& app, std::vector<std::string>, std::string)
+void bring_main_window_forward(vinca::AppHandle& app, std::vector<std::string>, std::string)
 {
     auto window = app.get_webview_window("main");
     if (!window)
@@ -52,7 +52,7 @@ int main(int argc, char** argv)
     builder.plugin(std::make_unique<vinca::opener::OpenerPlugin>(std::move(launcher).value()));
     builder.plugins(vinca::builtin::make_builtin_plugins());
     builder.setup([state = SetupState{std::move(style_delivery_script), page::lock_js()}](
-                      vinca::App& app) { return open_main_window(app, state); });
+                      vinca::AppHandle& app) { return open_main_window(app, state); });
 #ifdef LUMORA_TEST_CERT
     if (auto site = vinca::Url::parse(build_settings::site_url))
         builder.trust_certificate({site.value().host, LUMORA_TEST_CERT});

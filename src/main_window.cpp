@@ -5,7 +5,7 @@
 
 namespace lumora {
 
-vinca::Result<void> open_main_window(vinca::App& app, const SetupState& state)
+vinca::Result<void> open_main_window(vinca::AppHandle& app, const SetupState& state)
 {
     auto site = vinca::Url::parse(build_settings::site_url);
     if (!site)

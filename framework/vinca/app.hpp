@@ -10,6 +10,7 @@
 #include <string_view>
 #include <vector>
 
+#include "vinca/app_handle.hpp"
 #include "vinca/context.hpp"
 #include "vinca/event.hpp"
 #include "vinca/ipc_receiver.hpp"
@@ -27,7 +28,7 @@ class App;
 
 // The client's setup step: called once on the main thread when the event loop
 // is ready. An error ends the run.
-using SetupStep = std::function<Result<void>(App&)>;
+using SetupStep = std::function<Result<void>(AppHandle&)>;
 
 // Why a run ended early.
 struct RunError {
@@ -38,7 +39,7 @@ struct RunError {
 
 // The running application: owns the context, the backend, the plug-ins and the
 // windows for the life of the process.
-class App {
+class App final : public AppHandle {
 public:
     App(Context context, std::unique_ptr<Platform> platform, std::vector<std::unique_ptr<Plugin>> plugins,
         SetupStep setup, std::optional<TrustedCertificate> trusted_certificate);
@@ -51,34 +52,16 @@ public:
     // gone, then releases the resources.
     Result<void, RunError> run();
 
-    // The context as built. Its permission set moves into the bridge when the
-    // application is assembled; from then on the bridge alone checks calls.
-    const Context& context() const { return m_context; }
-    Runtime& runtime() { return m_runtime; }
-
-    // Creates a window with its web view. The framework's scripts run ahead of
-    // the window_options's own. Main thread only.
-    Result<WebviewWindow> create_window(WindowOptions window_options);
-
-    // A plug-in by the name pages call it by; null when there is none.
-    Plugin* plugin(std::string_view name) const;
-
-    // Finds a window by label; safe from any thread.
-    std::optional<WebviewWindow> get_webview_window(std::string_view label);
-
-    // Queues work for the main thread; safe from any thread.
-    void run_on_main_thread(std::function<void()> work);
-
-    // Registers a release function, called on the main thread after the event
-    // loop has ended, in the reverse order of registration.
-    void manage_resource(std::function<void()> release);
-
-    // Adds a hook that receives every framework event, on the main thread.
-    void on_event(EventHook hook);
-    void emit(const Event& event);
-
-    // Runs work on the named window, on the main thread (used by WebviewWindow).
-    void with_native_window(const std::string& label, std::function<void(NativeWindow&)> work);
+    const Context& context() const override { return m_context; }
+    Runtime& runtime() override { return m_runtime; }
+    Result<WebviewWindow> create_window(WindowOptions window_options) override;
+    std::optional<WebviewWindow> get_webview_window(std::string_view label) override;
+    Plugin* plugin(std::string_view name) const override;
+    void run_on_main_thread(std::function<void()> work) override;
+    void manage_resource(std::function<void()> release) override;
+    void on_event(EventHook hook) override;
+    void emit(const Event& event) override;
+    void with_native_window(const std::string& label, std::function<void(NativeWindow&)> work) override;
 
 private:
     Result<void> assemble();

@@ -18,7 +18,7 @@
 
 namespace vinca {
 
-class App;
+class AppHandle;
 
 using Bytes = std::vector<std::uint8_t>;
 
@@ -68,7 +68,7 @@ struct Invoke {
 // Runs one command on the main thread. A handler that blocks or takes long
 // moves its work to the application's runtime and answers from there; the
 // resolver may be used from any thread.
-using CommandHandler = std::function<void(App&, Invoke)>;
+using CommandHandler = std::function<void(AppHandle&, Invoke)>;
 
 // A plug-in's commands by their names ("open_url").
 using CommandTable = std::map<std::string, CommandHandler, std::less<>>;

@@ -3,14 +3,15 @@
 #include <cstdio>
 #include <exception>
 
-#include "vinca/app.hpp"
+#include "vinca/app_handle.hpp"
+#include "vinca/plugin.hpp"
 #include "vinca/command_admission.hpp"
 #include "vinca/ipc_answer.hpp"
 #include "vinca/ipc_request.hpp"
 
 namespace vinca {
 
-IpcReceiver::IpcReceiver(App& app, InvokeKey key, PermissionSet permissions, LocalOriginRules origins)
+IpcReceiver::IpcReceiver(AppHandle& app, InvokeKey key, PermissionSet permissions, LocalOriginRules origins)
     : m_app(app)
     , m_key(std::move(key))
     , m_origins(std::move(origins))

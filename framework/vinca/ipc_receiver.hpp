@@ -14,7 +14,7 @@
 
 namespace vinca {
 
-class App;
+class AppHandle;
 
 // The native half of the bridge: reads page calls from the "ipc" scheme and
 // the "ipc" message handler, checks their invoke key and their admission by
@@ -27,7 +27,7 @@ class App;
 // a page that navigates away while its calls are in flight gains nothing.
 class IpcReceiver {
 public:
-    IpcReceiver(App& app, InvokeKey key, PermissionSet permissions, LocalOriginRules origins);
+    IpcReceiver(AppHandle& app, InvokeKey key, PermissionSet permissions, LocalOriginRules origins);
 
     const InvokeKey& invoke_key() const { return m_key; }
 
@@ -46,7 +46,7 @@ private:
     InvokeCaller caller(const std::string& label, std::string_view sender, std::string_view committed_url) const;
     void report_wrong_key();
 
-    App& m_app;
+    AppHandle& m_app;
     InvokeKey m_key;
     LocalOriginRules m_origins;
 

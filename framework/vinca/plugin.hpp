@@ -15,7 +15,7 @@
 
 namespace vinca {
 
-class App;
+class AppHandle;
 
 // A part of the framework with a small lifecycle. Plug-ins are initialised in
 // registration order while the application is assembled, before the event
@@ -30,7 +30,7 @@ public:
 
     // Called once during assembly with the plug-in's section of the
     // configuration (null when there is none). An error stops the start.
-    virtual Result<void> initialize(App& app, const nlohmann::json& settings) = 0;
+    virtual Result<void> initialize(AppHandle& app, const nlohmann::json& settings) = 0;
 
     // Asked on the main thread before a web view goes to an address; false
     // cancels the navigation.
@@ -46,7 +46,7 @@ public:
     // Called once on the main thread after the event loop has ended. A plug-in
     // lets go of the runtime tasks it started here: the runtime waits for them
     // before the plug-ins are destroyed.
-    virtual void on_exit(App&) { }
+    virtual void on_exit(AppHandle&) { }
 };
 
 } // namespace vinca

@@ -4,14 +4,14 @@
 
 namespace vinca {
 
-class App;
+class AppHandle;
 
 // A handle to a window by its label. It can be copied to any thread: every
 // request is queued to the main thread, where it acts on the window if it
 // still exists and does nothing otherwise.
 class WebviewWindow {
 public:
-    WebviewWindow(App& app, std::string label)
+    WebviewWindow(AppHandle& app, std::string label)
         : m_app(&app)
         , m_label(std::move(label))
     {
@@ -24,7 +24,7 @@ public:
     void close() const;
 
 private:
-    App* m_app;
+    AppHandle* m_app;
     std::string m_label;
 };
 

@@ -2,7 +2,7 @@
 
 namespace vinca::builtin {
 
-Result<void> ScriptedPlugin::initialize(App&, const nlohmann::json&)
+Result<void> ScriptedPlugin::initialize(AppHandle&, const nlohmann::json&)
 {
     auto script = m_write_script();
     if (!script)

@@ -23,7 +23,7 @@ public:
     }
 
     std::string_view name() const override { return m_name; }
-    Result<void> initialize(App&, const nlohmann::json&) override;
+    Result<void> initialize(AppHandle&, const nlohmann::json&) override;
     std::optional<std::string> page_script() const override { return m_script; }
 
 private:

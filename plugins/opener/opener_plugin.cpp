@@ -6,7 +6,7 @@
 #include "opener/opener_errors.hpp"
 #include "opener/opener_js.hpp"
 #include "opener/scope_check.hpp"
-#include "vinca/app.hpp"
+#include "vinca/app_handle.hpp"
 #include "vinca/base_directory.hpp"
 #include "vinca/command_args.hpp"
 #include "vinca/file_manager.hpp"
@@ -56,7 +56,7 @@ template <typename Args>
 CommandHandler blocking_command(std::string_view command, Result<Args> (*read)(const CommandArgs&),
     std::function<Result<void>(const Args&, const ScopeValues&)> run)
 {
-    return [command = std::string(command), read, run = std::move(run)](App& app, Invoke invoke) {
+    return [command = std::string(command), read, run = std::move(run)](AppHandle& app, Invoke invoke) {
         auto args = read(CommandArgs(command, invoke.request.body));
         if (!args) {
             invoke.resolver.reject(args.error().message);
@@ -112,7 +112,7 @@ OpenerPlugin::OpenerPlugin(Launcher launcher)
 {
 }
 
-Result<void> OpenerPlugin::initialize(App& app, const nlohmann::json& settings)
+Result<void> OpenerPlugin::initialize(AppHandle& app, const nlohmann::json& settings)
 {
     auto read = OpenerSettings::read(settings);
     if (!read)
@@ -135,7 +135,7 @@ CommandTable OpenerPlugin::make_commands()
     return table;
 }
 
-void OpenerPlugin::on_exit(App&)
+void OpenerPlugin::on_exit(AppHandle&)
 {
     m_stop.request_stop();
 }

@@ -49,11 +49,11 @@ public:
 
     // Reads the opener's settings; a section that is not exactly what the
     // opener knows fails the start.
-    Result<void> initialize(App& app, const nlohmann::json& settings) override;
+    Result<void> initialize(AppHandle& app, const nlohmann::json& settings) override;
 
     // Lets waiting commands go, so that closing the application never waits
     // for a launcher that waits for the program it started.
-    void on_exit(App& app) override;
+    void on_exit(AppHandle& app) override;
 
     // The click-intercept script, for the top-level document of every page.
     std::optional<std::string> page_script() const override;

@@ -107,7 +107,7 @@ int main(int argc, char** argv)
     if (open_url_everywhere)
         vinca::testing::grant_open_url_everywhere(context.value().permissions);
     builder.plugins(vinca::builtin::make_builtin_plugins());
-    builder.setup([window_options, print_events, pinch](vinca::App& app) -> vinca::Result<void> {
+    builder.setup([window_options, print_events, pinch](vinca::AppHandle& app) -> vinca::Result<void> {
         if (print_events) {
             app.on_event([](const vinca::Event& event) {
                 nlohmann::json line
