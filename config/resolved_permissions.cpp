@@ -10,10 +10,8 @@ Result<std::vector<vinca::Pattern>> compile_all(std::span<const std::string_view
 {
     std::vector<vinca::Pattern> patterns;
     for (std::string_view text : texts) {
-        auto pattern = vinca::Pattern::compile(text);
-        if (!pattern)
-            return pattern.error();
-        patterns.push_back(std::move(pattern).value());
+        VINCA_TRY(auto pattern, vinca::Pattern::compile(text));
+        patterns.push_back(std::move(pattern));
     }
     return patterns;
 }
@@ -53,14 +51,10 @@ Result<std::vector<nlohmann::json>> scope_values(std::string_view json)
 Result<vinca::PermissionSet> permission_set(const ResolvedPermissionTables& tables)
 {
     vinca::PermissionSet set;
-    auto allowed = grant_map(tables.allowed);
-    if (!allowed)
-        return allowed.error();
-    auto denied = grant_map(tables.denied);
-    if (!denied)
-        return denied.error();
-    set.allowed_commands = std::move(allowed).value();
-    set.denied_commands = std::move(denied).value();
+    VINCA_TRY(auto allowed, grant_map(tables.allowed));
+    VINCA_TRY(auto denied, grant_map(tables.denied));
+    set.allowed_commands = std::move(allowed);
+    set.denied_commands = std::move(denied);
     for (const ScopeRow& row : tables.global_scopes) {
         auto allow = scope_values(row.allow);
         auto deny = scope_values(row.deny);

@@ -11,7 +11,7 @@ vinca::Result<void> open_main_window(vinca::AppHandle& app, const SetupState& st
     if (!site)
         return vinca::Error{std::string(bad_site_address) + ": " + site.error().message};
 
-    auto window = app.create_window({
+    VINCA_TRY(auto window, app.create_window({
         .label = "main",
         .url = vinca::WebviewUrl::external(site.value().to_string()),
         .title = "Lumora",
@@ -24,9 +24,7 @@ vinca::Result<void> open_main_window(vinca::AppHandle& app, const SetupState& st
                 {state.style_delivery_script, vinca::FrameScope::MainFrameOnly},
                 {std::string(state.lock_script), vinca::FrameScope::MainFrameOnly},
             },
-    });
-    if (!window)
-        return window.error();
+    }));
     return {};
 }
 

@@ -97,11 +97,10 @@ Result<void> App::assemble()
             plugin_scripts.push_back(std::move(*script));
     }
 
-    auto scripts = BridgeScripts::create({m_platform->engine_shim_script(), m_ipc->invoke_key(), m_context.config,
-        std::move(plugin_scripts), m_context.global_bridge_scripts});
-    if (!scripts)
-        return scripts.error();
-    m_bridge_scripts = std::move(scripts).value();
+    VINCA_TRY(auto scripts,
+        BridgeScripts::create({m_platform->engine_shim_script(), m_ipc->invoke_key(), m_context.config,
+            std::move(plugin_scripts), m_context.global_bridge_scripts}));
+    m_bridge_scripts = std::move(scripts);
     return m_platform->start_web_engine();
 }
 
@@ -121,19 +120,16 @@ Result<WebviewWindow> App::create_window(WindowOptions window_options)
         window_options.url = WebviewUrl::external(std::string(local_scheme_base) + window_options.url.address);
     if (window_options.icon.rgba.empty())
         window_options.icon = m_context.default_window_icon;
-    auto scripts = m_bridge_scripts->for_webview(
-        window_options.label, window_options.label, std::move(window_options.init_scripts));
-    if (!scripts)
-        return scripts.error();
-    window_options.init_scripts = std::move(scripts).value();
+    VINCA_TRY(auto scripts,
+        m_bridge_scripts->for_webview(
+            window_options.label, window_options.label, std::move(window_options.init_scripts)));
+    window_options.init_scripts = std::move(scripts);
 
-    auto native = m_platform->create_window(window_options);
-    if (!native)
-        return native.error();
+    VINCA_TRY(auto native, m_platform->create_window(window_options));
 
     std::string label = window_options.label;
-    connect_window(*native.value(), label);
-    m_windows.emplace(label, std::move(native.value()));
+    connect_window(*native, label);
+    m_windows.emplace(label, std::move(native));
     {
         std::lock_guard lock(m_labels_mutex);
         m_labels.insert(label);

@@ -12,10 +12,8 @@ namespace {
 
 Result<std::string> relay_script()
 {
-    auto request_event = json_parse_expression(std::string(ipc_request_event));
-    if (!request_event)
-        return request_event.error();
-    return fill_template(framework_js::relay(), {{"request_event", request_event.value()}});
+    VINCA_TRY(auto request_event, json_parse_expression(std::string(ipc_request_event)));
+    return fill_template(framework_js::relay(), {{"request_event", request_event}});
 }
 
 Result<std::string> page_ipc_script(std::string_view relay)
@@ -53,15 +51,11 @@ Result<std::string> core_script(const SecuritySettings& security)
     // an isolation frame would need a pattern of its own.
     if (security.isolation)
         return Error{"the isolation pattern is not supported"};
-    auto pattern_value = json_parse_expression({{"pattern", "brownfield"}});
-    if (!pattern_value)
-        return pattern_value.error();
-    auto pattern = fill_template(framework_js::pattern(), {{"pattern", pattern_value.value()}});
-    if (!pattern)
-        return pattern.error();
+    VINCA_TRY(auto pattern_value, json_parse_expression({{"pattern", "brownfield"}}));
+    VINCA_TRY(auto pattern, fill_template(framework_js::pattern(), {{"pattern", pattern_value}}));
     return fill_template(framework_js::core_script(),
         {{"freeze_prototype", security.freeze_prototype ? framework_js::freeze_prototype() : std::string_view()},
-            {"pattern", pattern.value()}, {"ipc", framework_js::ipc()}, {"core", framework_js::core()},
+            {"pattern", pattern}, {"ipc", framework_js::ipc()}, {"core", framework_js::core()},
             {"event", framework_js::event()}});
 }
 
@@ -110,16 +104,15 @@ Result<std::vector<InitScript>> BridgeScripts::for_webview(
     auto webview = json_string_literal(webview_label);
     if (!window || !webview)
         return Error{"a window or webview label is not valid UTF-8"};
-    auto metadata = fill_template(
-        framework_js::metadata(), {{"window_label", window.value()}, {"webview_label", webview.value()}});
-    if (!metadata)
-        return metadata.error();
+    VINCA_TRY(auto metadata,
+        fill_template(
+            framework_js::metadata(), {{"window_label", window.value()}, {"webview_label", webview.value()}}));
 
     std::vector<InitScript> list;
     list.reserve(7 + m_plugin_scripts.size() + m_global_scripts.size() + own.size());
     for (const std::string& script : {m_engine_shim, m_sender})
         list.push_back({script, FrameScope::MainFrameOnly, ScriptWorld::Bridge});
-    for (const std::string& script : {m_page_ipc, m_bootstrap, m_transport, metadata.value(), m_core})
+    for (const std::string& script : {m_page_ipc, m_bootstrap, m_transport, metadata, m_core})
         list.push_back({script, FrameScope::MainFrameOnly});
     for (const std::string& script : m_plugin_scripts)
         list.push_back({script, FrameScope::MainFrameOnly});

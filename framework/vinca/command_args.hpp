@@ -24,26 +24,20 @@ public:
 
     template <typename T> Result<T> required(std::string_view key) const
     {
-        auto value = lookup(key);
+        VINCA_TRY(auto value, lookup(key));
         if (!value)
-            return value.error();
-        if (!value.value())
             return failure(key, "command " + m_command + " missing required key " + std::string(key));
-        return convert<T>(key, *value.value());
+        return convert<T>(key, *value);
     }
 
     // Absent and null both mean "not given".
     template <typename T> Result<std::optional<T>> optional(std::string_view key) const
     {
-        auto value = lookup(key);
-        if (!value)
-            return value.error();
-        if (!value.value() || value.value()->is_null())
+        VINCA_TRY(auto value, lookup(key));
+        if (!value || value->is_null())
             return std::optional<T>();
-        auto converted = convert<T>(key, *value.value());
-        if (!converted)
-            return converted.error();
-        return std::optional<T>(std::move(converted).value());
+        VINCA_TRY(auto converted, convert<T>(key, *value));
+        return std::optional<T>(std::move(converted));
     }
 
 private:

@@ -11,10 +11,8 @@ Result<std::vector<Pattern>> compile_all(const std::vector<std::string>& texts)
 {
     std::vector<Pattern> patterns;
     for (const std::string& text : texts) {
-        auto pattern = Pattern::compile(text);
-        if (!pattern)
-            return pattern.error();
-        patterns.push_back(std::move(pattern).value());
+        VINCA_TRY(auto pattern, Pattern::compile(text));
+        patterns.push_back(std::move(pattern));
     }
     return patterns;
 }
@@ -24,15 +22,11 @@ Result<std::vector<Pattern>> compile_all(const std::vector<std::string>& texts)
 Result<FsScope> FsScope::create(
     const std::vector<std::string>& allowed, const std::vector<std::string>& denied, LeadingDot leading_dot)
 {
-    auto allowed_patterns = compile_all(allowed);
-    if (!allowed_patterns)
-        return allowed_patterns.error();
-    auto denied_patterns = compile_all(denied);
-    if (!denied_patterns)
-        return denied_patterns.error();
+    VINCA_TRY(auto allowed_patterns, compile_all(allowed));
+    VINCA_TRY(auto denied_patterns, compile_all(denied));
     FsScope scope;
-    scope.m_allowed = std::move(allowed_patterns).value();
-    scope.m_denied = std::move(denied_patterns).value();
+    scope.m_allowed = std::move(allowed_patterns);
+    scope.m_denied = std::move(denied_patterns);
     scope.m_leading_dot = leading_dot;
     return scope;
 }

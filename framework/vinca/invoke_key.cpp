@@ -16,10 +16,8 @@ Result<InvokeKey> InvokeKey::generate()
     std::array<std::uint8_t, 16> bytes;
     if (getentropy(bytes.data(), bytes.size()) != 0)
         return Error{std::string("cannot read the system's random source: ") + std::strerror(errno)};
-    auto text = z85_encode(bytes);
-    if (!text)
-        return text.error();
-    return InvokeKey(std::move(text).value());
+    VINCA_TRY(auto text, z85_encode(bytes));
+    return InvokeKey(std::move(text));
 }
 
 bool InvokeKey::matches(std::string_view candidate) const

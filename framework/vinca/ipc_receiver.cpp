@@ -21,10 +21,8 @@ IpcReceiver::IpcReceiver(AppHandle& app, InvokeKey key, PermissionSet permission
 
 std::optional<SchemeResponse> IpcReceiver::screen_scheme_request(const SchemeRequest& head)
 {
-    auto key = screen_scheme_invoke(head);
-    if (!key)
-        return key.error();
-    if (m_key.matches(key.value()))
+    VINCA_TRY(auto key, screen_scheme_invoke(head));
+    if (m_key.matches(key))
         return std::nullopt;
     report_wrong_key();
     return ipc_refusal_answer();

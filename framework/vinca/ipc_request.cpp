@@ -53,10 +53,8 @@ std::optional<std::uint32_t> json_callback_id(const nlohmann::json& value)
 // The command name: the address's path without its "/", percent-decoded.
 Result<std::string> command_from_uri(std::string_view uri)
 {
-    auto url = Url::parse(uri);
-    if (!url)
-        return url.error();
-    std::string_view path = url.value().path;
+    VINCA_TRY(auto url, Url::parse(uri));
+    std::string_view path = url.path;
     if (path.starts_with('/'))
         path.remove_prefix(1);
     return Url::percent_decode(path);

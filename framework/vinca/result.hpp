@@ -54,3 +54,24 @@ private:
 };
 
 } // namespace vinca
+
+// Forwards a failed Result to the caller of the enclosing function, which
+// returns a Result with the same error type.
+//
+//   VINCA_TRY(auto script, fill_template(text, values)); // script is the value
+//   VINCA_TRY_VOID(window.set_menu(menu));
+#define VINCA_TRY(declaration, ...)                                                                                    \
+    VINCA_TRY_INTO(VINCA_TRY_NAME(vinca_try_result_, __LINE__), declaration, __VA_ARGS__)
+#define VINCA_TRY_VOID(...)                                                                                            \
+    do {                                                                                                               \
+        if (auto vinca_try_outcome = (__VA_ARGS__); !vinca_try_outcome)                                                \
+            return vinca_try_outcome.error();                                                                          \
+    } while (false)
+
+#define VINCA_TRY_INTO(result, declaration, ...)                                                                       \
+    auto result = (__VA_ARGS__);                                                                                       \
+    if (!result)                                                                                                       \
+        return result.error();                                                                                         \
+    declaration = std::move(result).value()
+#define VINCA_TRY_NAME(stem, line) VINCA_TRY_PASTE(stem, line)
+#define VINCA_TRY_PASTE(stem, line) stem##line

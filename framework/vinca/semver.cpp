@@ -71,10 +71,8 @@ Result<SemVer> SemVer::parse(std::string_view text)
         size_t dot = core.find('.');
         if ((i < 2) != (dot != std::string_view::npos))
             return Error{"expected major.minor.patch in \"" + std::string(text) + "\""};
-        auto number = parse_number(core.substr(0, dot), names[i]);
-        if (!number)
-            return number.error();
-        *fields[i] = number.value();
+        VINCA_TRY(auto number, parse_number(core.substr(0, dot), names[i]));
+        *fields[i] = number;
         core = dot == std::string_view::npos ? std::string_view() : core.substr(dot + 1);
     }
     return version;

@@ -17,10 +17,8 @@ const nlohmann::json path_separators = {{"sep", "/"}, {"delimiter", ":"}};
 
 Result<std::string> with_value(std::string_view script, std::string_view name, const nlohmann::json& value)
 {
-    auto expression = json_parse_expression(value);
-    if (!expression)
-        return expression.error();
-    return fill_template(script, {{name, expression.value()}});
+    VINCA_TRY(auto expression, json_parse_expression(value));
+    return fill_template(script, {{name, expression}});
 }
 
 Result<std::string> as_is(std::string_view script)

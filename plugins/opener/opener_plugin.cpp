@@ -28,13 +28,9 @@ struct ScopeEntries {
 
 Result<ScopeEntries> read_scope(const ScopeValues& scope, const DirectoryLookup& directories)
 {
-    auto allowed = read_scope_entries(scope.allowed, directories);
-    if (!allowed)
-        return allowed.error();
-    auto denied = read_scope_entries(scope.denied, directories);
-    if (!denied)
-        return denied.error();
-    return ScopeEntries{std::move(allowed).value(), std::move(denied).value()};
+    VINCA_TRY(auto allowed, read_scope_entries(scope.allowed, directories));
+    VINCA_TRY(auto denied, read_scope_entries(scope.denied, directories));
+    return ScopeEntries{std::move(allowed), std::move(denied)};
 }
 
 // The command's own scope values first, then the plug-in's global ones.
@@ -75,13 +71,9 @@ CommandHandler blocking_command(std::string_view command, Result<Args> (*read)(c
 // The target under its key ("url" or "path"), then the optional application.
 template <typename Args> Result<Args> read_target_args(const CommandArgs& args, std::string_view target_key)
 {
-    auto target = args.required<std::string>(target_key);
-    if (!target)
-        return target.error();
-    auto with = args.optional<std::string>("with");
-    if (!with)
-        return with.error();
-    return Args{std::move(target).value(), std::move(with).value()};
+    VINCA_TRY(auto target, args.required<std::string>(target_key));
+    VINCA_TRY(auto with, args.optional<std::string>("with"));
+    return Args{std::move(target), std::move(with)};
 }
 
 Result<OpenUrlArgs> read_open_url(const CommandArgs& args)
@@ -96,10 +88,8 @@ Result<OpenPathArgs> read_open_path(const CommandArgs& args)
 
 Result<RevealItemInDirArgs> read_reveal_item_in_dir(const CommandArgs& args)
 {
-    auto paths = args.required<std::vector<std::string>>("paths");
-    if (!paths)
-        return paths.error();
-    return RevealItemInDirArgs{std::move(paths).value()};
+    VINCA_TRY(auto paths, args.required<std::vector<std::string>>("paths"));
+    return RevealItemInDirArgs{std::move(paths)};
 }
 
 } // namespace
@@ -114,10 +104,8 @@ OpenerPlugin::OpenerPlugin(Launcher launcher)
 
 Result<void> OpenerPlugin::initialize(AppHandle& app, const nlohmann::json& settings)
 {
-    auto read = OpenerSettings::read(settings);
-    if (!read)
-        return read.error();
-    m_settings = read.value();
+    VINCA_TRY(auto read, OpenerSettings::read(settings));
+    m_settings = read;
     m_directories = [identifier = app.context().config.identity.identifier](
                         BaseDirectory directory) { return base_directory(directory, identifier); };
     return {};
@@ -147,11 +135,8 @@ std::optional<std::string> OpenerPlugin::page_script() const
 
 Result<void> OpenerPlugin::open_url(const OpenUrlArgs& args, const ScopeValues& scope) const
 {
-    auto entries = read_scope(scope, m_directories);
-    if (!entries)
-        return entries.error();
-    if (auto admitted = check_url(args.url, view(args.with), entries.value().allowed, entries.value().denied);
-        !admitted)
+    VINCA_TRY(auto entries, read_scope(scope, m_directories));
+    if (auto admitted = check_url(args.url, view(args.with), entries.allowed, entries.denied); !admitted)
         return admitted;
     // The address goes on exactly as the page sent it.
     return launch(args.url, application_to_launch(view(args.with)));
@@ -159,11 +144,8 @@ Result<void> OpenerPlugin::open_url(const OpenUrlArgs& args, const ScopeValues& 
 
 Result<void> OpenerPlugin::open_path(const OpenPathArgs& args, const ScopeValues& scope) const
 {
-    auto entries = read_scope(scope, m_directories);
-    if (!entries)
-        return entries.error();
-    if (auto admitted = check_path(
-            args.path, view(args.with), entries.value().allowed, entries.value().denied, m_settings.leading_dot);
+    VINCA_TRY(auto entries, read_scope(scope, m_directories));
+    if (auto admitted = check_path(args.path, view(args.with), entries.allowed, entries.denied, m_settings.leading_dot);
         !admitted)
         return admitted;
     return launch(args.path, application_to_launch(view(args.with)));
@@ -189,14 +171,10 @@ Result<void> OpenerPlugin::reveal_item_in_dir(const RevealItemInDirArgs& args) c
 
 Result<void> OpenerPlugin::launch(const std::string& target, std::optional<std::string_view> app) const
 {
-    auto command = m_launcher.command(target, app);
-    if (!command)
-        return command.error();
-    auto exit = run_process(command.value(), m_stop.get_token());
-    if (!exit)
-        return exit.error();
-    if (!exit.value().success)
-        return launcher_error(command.value(), exit.value().description);
+    VINCA_TRY(auto command, m_launcher.command(target, app));
+    VINCA_TRY(auto exit, run_process(command, m_stop.get_token()));
+    if (!exit.success)
+        return launcher_error(command, exit.description);
     return {};
 }
 

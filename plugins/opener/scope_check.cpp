@@ -33,13 +33,11 @@ Result<void> check_url(std::string_view url, std::optional<std::string_view> app
 Result<void> check_path(std::string_view path, std::optional<std::string_view> app,
     const std::vector<ScopeEntry>& allowed, const std::vector<ScopeEntry>& denied, LeadingDot leading_dot)
 {
-    auto scope = FsScope::create(entry_paths(allowed), entry_paths(denied), leading_dot);
-    if (!scope)
-        return scope.error();
+    VINCA_TRY(auto scope, FsScope::create(entry_paths(allowed), entry_paths(denied), leading_dot));
     bool app_accepted = std::any_of(allowed.begin(), allowed.end(), [app](const ScopeEntry& entry) {
         return std::holds_alternative<ScopeEntry::Path>(entry.target) && entry.app.accepts(app);
     });
-    if (!app_accepted || !scope.value().contains(path))
+    if (!app_accepted || !scope.contains(path))
         return forbidden_path_error(path, app);
     return {};
 }

@@ -29,22 +29,14 @@ bool ScopeEntry::matches_url(std::string_view url, std::optional<std::string_vie
 Result<ScopeEntry> read_scope_entry(const nlohmann::json& value, const DirectoryLookup& directories)
 {
     if (const nlohmann::json* url = string_member(value, "url")) {
-        auto pattern = Pattern::compile(url->get<std::string>());
-        if (!pattern)
-            return pattern.error();
-        auto app = AppRule::read(app_member(value));
-        if (!app)
-            return app.error();
-        return ScopeEntry{ScopeEntry::Url{std::move(pattern).value()}, std::move(app).value()};
+        VINCA_TRY(auto pattern, Pattern::compile(url->get<std::string>()));
+        VINCA_TRY(auto app, AppRule::read(app_member(value)));
+        return ScopeEntry{ScopeEntry::Url{std::move(pattern)}, std::move(app)};
     }
     if (const nlohmann::json* path = string_member(value, "path")) {
-        auto resolved = resolve_path_variables(path->get<std::string>(), directories);
-        if (!resolved)
-            return resolved.error();
-        auto app = AppRule::read(app_member(value));
-        if (!app)
-            return app.error();
-        return ScopeEntry{ScopeEntry::Path{std::move(resolved).value()}, std::move(app).value()};
+        VINCA_TRY(auto resolved, resolve_path_variables(path->get<std::string>(), directories));
+        VINCA_TRY(auto app, AppRule::read(app_member(value)));
+        return ScopeEntry{ScopeEntry::Path{std::move(resolved)}, std::move(app)};
     }
     return Error{"scope entry " + value.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace)
         + " has neither a \"url\" nor a \"path\" text"};
@@ -56,10 +48,8 @@ Result<std::vector<ScopeEntry>> read_scope_entries(
     std::vector<ScopeEntry> entries;
     entries.reserve(values.size());
     for (const nlohmann::json& value : values) {
-        auto entry = read_scope_entry(value, directories);
-        if (!entry)
-            return entry.error();
-        entries.push_back(std::move(entry).value());
+        VINCA_TRY(auto entry, read_scope_entry(value, directories));
+        entries.push_back(std::move(entry));
     }
     return entries;
 }

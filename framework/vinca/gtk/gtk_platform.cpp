@@ -376,10 +376,8 @@ Result<std::unique_ptr<NativeWindow>> GtkPlatform::create_window(const WindowOpt
         return Error{"the web engine has not been started"};
     if (!m_application_menu)
         return Error{"no application menu is installed"};
-    auto window = GtkNativeWindow::create(m_web_context, window_options, m_application_menu, m_alive);
-    if (!window)
-        return window.error();
-    return std::unique_ptr<NativeWindow>(std::move(window).value());
+    VINCA_TRY(auto window, GtkNativeWindow::create(m_web_context, window_options, m_application_menu, m_alive));
+    return std::unique_ptr<NativeWindow>(std::move(window));
 }
 
 void GtkPlatform::run(std::function<void()> on_ready)
