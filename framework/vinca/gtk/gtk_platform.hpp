@@ -8,13 +8,15 @@
 #include <optional>
 #include <string>
 
+#include "vinca/gtk/gtk_scheme.hpp"
 #include "vinca/gtk/main_loop.hpp"
 #include "vinca/platform.hpp"
 
 namespace vinca::gtk {
 
-// The GTK 3 + WebKitGTK backend: the GTK main loop, one shared web context
-// with a persistent per-application data store, and the custom schemes.
+// The GTK 3 + WebKitGTK backend: the GTK main loop, the shared web context
+// (gtk_web_context.cpp), the custom schemes (gtk_scheme.cpp), the application
+// menu, the About panel and the windows (gtk_window.cpp).
 class GtkPlatform final : public Platform {
 public:
     GtkPlatform();
@@ -34,15 +36,6 @@ public:
     void post_to_main(std::function<void()> work) override;
 
 private:
-    struct RegisteredScheme {
-        SchemeHandler handler;
-        SchemeOptions options;
-        AliveFlag alive;
-    };
-    static void on_scheme_request(WebKitURISchemeRequest* request, gpointer scheme);
-    void register_with_engine(const std::string& name, RegisteredScheme* scheme);
-    static void on_download_started(WebKitWebContext*, WebKitDownload* download, gpointer);
-
     PlatformOptions m_options;
     WebKitWebContext* m_web_context = nullptr;
     std::shared_ptr<const Menu> m_application_menu;
