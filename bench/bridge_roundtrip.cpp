@@ -26,7 +26,7 @@
 
 #include "builtin/builtin_plugins.hpp"
 #include "config/app_context.hpp"
-#include "vinca/app.hpp"
+#include "vinca/builder.hpp"
 #include "vinca/command_args.hpp"
 
 namespace bench {

@@ -14,7 +14,7 @@
 #include "shell/single_instance.hpp"
 #include "src/fatal.hpp"
 #include "src/main_window.hpp"
-#include "vinca/app.hpp"
+#include "vinca/builder.hpp"
 #include "vinca/context_thread.hpp"
 
 #ifdef LUMORA_TEST_CERT

@@ -90,26 +90,4 @@ private:
     std::vector<EventHook> m_event_hooks; // main thread only
 };
 
-// Collects what the client registers, then builds and runs the application.
-class Builder {
-public:
-    // Plug-ins are initialised, and their page scripts run, in registration order.
-    Builder& plugin(std::unique_ptr<Plugin> plugin);
-    Builder& plugins(std::vector<std::unique_ptr<Plugin>> plugins);
-    Builder& setup(SetupStep step);
-
-    // Makes the web engine accept one certificate for one host. Test builds use
-    // it to load a local HTTPS stand-in of the site.
-    Builder& trust_certificate(TrustedCertificate certificate);
-
-    // Builds the application on the default backend and runs it.
-    Result<void, RunError> run(Context context);
-    Result<void, RunError> run(Context context, std::unique_ptr<Platform> platform);
-
-private:
-    std::vector<std::unique_ptr<Plugin>> m_plugins;
-    SetupStep m_setup;
-    std::optional<TrustedCertificate> m_trusted_certificate;
-};
-
 } // namespace vinca

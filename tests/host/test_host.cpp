@@ -33,7 +33,7 @@
 #include "config/app_context.hpp"
 #include "tests/host/pinch_input.hpp"
 #include "tests/host/test_plugins.hpp"
-#include "vinca/app.hpp"
+#include "vinca/builder.hpp"
 
 namespace {
 

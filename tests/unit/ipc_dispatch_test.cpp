@@ -7,6 +7,7 @@
 #include "config/app_context.hpp"
 #include "tests/unit/fake_platform.hpp"
 #include "vinca/app.hpp"
+#include "vinca/builder.hpp"
 
 namespace {
 
