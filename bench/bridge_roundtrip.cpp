@@ -24,8 +24,9 @@
 #include <string>
 #include <string_view>
 
+#include "builtin/builtin_plugins.hpp"
 #include "config/app_context.hpp"
-#include "vinca/app.hpp"
+#include "vinca/builder.hpp"
 #include "vinca/command_args.hpp"
 
 namespace bench {
@@ -122,8 +123,8 @@ class BenchPlugin final : public vinca::Plugin {
 public:
     explicit BenchPlugin(std::optional<double>& result)
     {
-        m_commands["ping"] = [](vinca::App&, vinca::Invoke invoke) { invoke.resolver.resolve(nullptr); };
-        m_commands["done"] = [&result](vinca::App& app, vinca::Invoke invoke) {
+        m_commands["ping"] = [](vinca::AppHandle&, vinca::Invoke invoke) { invoke.resolver.resolve(nullptr); };
+        m_commands["done"] = [&result](vinca::AppHandle& app, vinca::Invoke invoke) {
             auto ms = vinca::CommandArgs("done", invoke.request.body).optional<double>("ms");
             if (ms && ms.value())
                 result = *ms.value();
@@ -134,7 +135,7 @@ public:
     }
 
     std::string_view name() const override { return "bench"; }
-    vinca::Result<void> initialize(vinca::App&, const nlohmann::json&) override { return {}; }
+    vinca::Result<void> initialize(vinca::AppHandle&, const nlohmann::json&) override { return {}; }
     const vinca::CommandTable& commands() const override { return m_commands; }
 
 private:
@@ -154,7 +155,8 @@ std::optional<double> bridge_round_trips(int count, Path path)
     std::optional<double> result;
     vinca::Builder builder;
     builder.plugin(std::make_unique<BenchPlugin>(result));
-    builder.setup([count, path](vinca::App& app) -> vinca::Result<void> {
+    builder.plugins(vinca::builtin::make_builtin_plugins());
+    builder.setup([count, path](vinca::AppHandle& app) -> vinca::Result<void> {
         std::vector<vinca::InitScript> scripts = {{std::string(bench::bridge_roundtrip_js())}};
         if (path == Path::Message)
             scripts.push_back(

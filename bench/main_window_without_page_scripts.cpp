@@ -5,7 +5,7 @@
 
 namespace lumora {
 
-vinca::Result<void> open_main_window(vinca::App& app, const SetupState&)
+vinca::Result<void> open_main_window(vinca::AppHandle& app, const SetupState&)
 {
     return open_site_window(app, {});
 }

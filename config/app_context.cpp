@@ -1,7 +1,8 @@
 #include "config/app_context.hpp"
 
-#include "bridge/bridge_js.hpp"
+#include "builtin/builtin_js.hpp"
 #include "config/resolved_permissions.hpp"
+#include "opener/opener_js.hpp"
 #include "lumora/build_settings.hpp"
 
 namespace lumora::config {
@@ -39,7 +40,7 @@ vinca::Result<vinca::Context> build_context(vinca::AssetTable assets)
     context.default_window_icon = default_window_icon();
     context.assets = std::move(assets);
     context.global_bridge_scripts
-        = {std::string(vinca::bridge::js::api()), std::string(vinca::bridge::js::opener_api())};
+        = {std::string(vinca::builtin::js::api()), std::string(vinca::opener::js::page_api())};
     return context;
 }
 

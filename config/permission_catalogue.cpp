@@ -43,10 +43,8 @@ Result<CatalogueGroup> read_group(const nlohmann::json& document)
         group.plugin = plugin->get<std::string>();
     }
 
-    auto commands = string_list(document, "commands", where);
-    if (!commands)
-        return commands.error();
-    group.commands = std::move(commands).value();
+    VINCA_TRY(auto commands, string_list(document, "commands", where));
+    group.commands = std::move(commands);
     if (!group.commands.empty() && group.plugin.empty())
         return Error{where + ": commands without a plug-in name"};
     for (const std::string& command : group.commands) {
@@ -85,10 +83,8 @@ Result<CatalogueGroup> read_group(const nlohmann::json& document)
         for (const auto& [name, members] : sets->items()) {
             if (group.permissions.contains(name))
                 return Error{where + ": set " + name + " has the name of a permission"};
-            auto list = string_list(*sets, name.c_str(), where + " set " + name);
-            if (!list)
-                return list.error();
-            group.sets[name] = std::move(list).value();
+            VINCA_TRY(auto list, string_list(*sets, name.c_str(), where + " set " + name));
+            group.sets[name] = std::move(list);
         }
     }
     return group;
@@ -125,11 +121,9 @@ Result<PermissionCatalogue> PermissionCatalogue::load(const std::vector<nlohmann
 {
     PermissionCatalogue catalogue;
     for (const auto& document : groups) {
-        auto group = read_group(document);
-        if (!group)
-            return group.error();
-        std::string name = group.value().name;
-        if (!catalogue.m_groups.emplace(name, std::move(group).value()).second)
+        VINCA_TRY(auto group, read_group(document));
+        std::string name = group.name;
+        if (!catalogue.m_groups.emplace(name, std::move(group)).second)
             return Error{"group " + name + " is defined twice"};
     }
     // Every set member must exist, and no set may contain itself.
@@ -137,8 +131,7 @@ Result<PermissionCatalogue> PermissionCatalogue::load(const std::vector<nlohmann
         for (const auto& [set_name, members] : group.sets) {
             std::set<std::pair<std::string, std::string>> leaves;
             std::vector<std::string> path;
-            if (auto expanded = catalogue.expand(name, set_name, leaves, path); !expanded)
-                return expanded.error();
+            VINCA_TRY_VOID(catalogue.expand(name, set_name, leaves, path));
         }
     }
     return catalogue;

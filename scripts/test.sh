@@ -10,6 +10,9 @@ cd "$(dirname "$0")/.."
 echo "== formatting"
 git ls-files '*.cpp' '*.hpp' | xargs clang-format --dry-run --Werror
 
+echo "== layers"
+./scripts/check_layers.py
+
 run_suite() {
   build_dir=$1
   shift

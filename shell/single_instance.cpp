@@ -56,7 +56,7 @@ SingleInstance::SingleInstance(GuardCallback callback, std::vector<std::string> 
 {
 }
 
-vinca::Result<void> SingleInstance::initialize(vinca::App& app, const nlohmann::json&)
+vinca::Result<void> SingleInstance::initialize(vinca::AppHandle& app, const nlohmann::json&)
 {
     // Where the socket cannot be used the instance runs on without a guard and
     // the callback is never called. Later launches then open windows of their
@@ -85,7 +85,7 @@ void SingleInstance::hand_over(int connection) const
     ::_exit(0);
 }
 
-void SingleInstance::guard(vinca::App& app, FirstInstance first)
+void SingleInstance::guard(vinca::AppHandle& app, FirstInstance first)
 {
     auto listener = HandoverListener::create(std::move(first.socket), m_socket_path, listener_options);
     if (!listener) {
@@ -102,7 +102,7 @@ void SingleInstance::guard(vinca::App& app, FirstInstance first)
     });
 }
 
-void SingleInstance::on_exit(vinca::App&)
+void SingleInstance::on_exit(vinca::AppHandle&)
 {
     if (!m_listener)
         return;

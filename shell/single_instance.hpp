@@ -9,7 +9,7 @@
 #include "shell/handover_listener.hpp"
 #include "shell/instance_claim.hpp"
 #include "shell/instance_lock.hpp"
-#include "vinca/app.hpp"
+#include "vinca/app_handle.hpp"
 #include "vinca/plugin.hpp"
 
 namespace lumora::shell {
@@ -17,7 +17,7 @@ namespace lumora::shell {
 // Called in the running instance once per launch handed over to it, on the
 // listener's thread, with that launch's arguments and working directory.
 using GuardCallback
-    = std::function<void(vinca::App&, std::vector<std::string> arguments, std::string working_directory)>;
+    = std::function<void(vinca::AppHandle&, std::vector<std::string> arguments, std::string working_directory)>;
 
 // The single-instance guard. During assembly it looks for a running instance
 // through a Unix-domain socket in /tmp: if there is one, this launch hands
@@ -31,12 +31,12 @@ public:
     SingleInstance(GuardCallback callback, std::vector<std::string> command_line);
 
     std::string_view name() const override { return "single-instance"; }
-    vinca::Result<void> initialize(vinca::App& app, const nlohmann::json& settings) override;
-    void on_exit(vinca::App& app) override;
+    vinca::Result<void> initialize(vinca::AppHandle& app, const nlohmann::json& settings) override;
+    void on_exit(vinca::AppHandle& app) override;
 
 private:
     [[noreturn]] void hand_over(int connection) const;
-    void guard(vinca::App& app, FirstInstance first);
+    void guard(vinca::AppHandle& app, FirstInstance first);
 
     GuardCallback m_callback;
     std::vector<std::string> m_command_line;

@@ -33,37 +33,28 @@ vinca::Result<FileDescriptor, SocketError> new_stream_socket(int flags)
 vinca::Result<FileDescriptor, SocketError> connect_unix_socket(
     const std::string& path, std::chrono::milliseconds timeout)
 {
-    auto address = unix_address(path);
-    if (!address)
-        return address.error();
-    auto socket = new_stream_socket(0);
-    if (!socket)
-        return socket.error();
+    VINCA_TRY(auto address, unix_address(path));
+    VINCA_TRY(auto socket, new_stream_socket(0));
 
     const timeval limit{
         static_cast<time_t>(timeout.count() / 1000), static_cast<suseconds_t>(timeout.count() % 1000 * 1000)};
-    if (::setsockopt(socket.value().get(), SOL_SOCKET, SO_SNDTIMEO, &limit, sizeof limit) != 0)
+    if (::setsockopt(socket.get(), SOL_SOCKET, SO_SNDTIMEO, &limit, sizeof limit) != 0)
         return SocketError{errno};
     // An interrupted connect cannot simply be repeated; it fails like any other.
-    if (::connect(socket.value().get(), reinterpret_cast<const sockaddr*>(&address.value()), sizeof address.value())
-        != 0)
+    if (::connect(socket.get(), reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0)
         return SocketError{errno};
-    return std::move(socket).value();
+    return socket;
 }
 
 vinca::Result<FileDescriptor, SocketError> listen_unix_socket(const std::string& path)
 {
-    auto address = unix_address(path);
-    if (!address)
-        return address.error();
-    auto socket = new_stream_socket(SOCK_NONBLOCK);
-    if (!socket)
-        return socket.error();
-    if (::bind(socket.value().get(), reinterpret_cast<const sockaddr*>(&address.value()), sizeof address.value()) != 0)
+    VINCA_TRY(auto address, unix_address(path));
+    VINCA_TRY(auto socket, new_stream_socket(SOCK_NONBLOCK));
+    if (::bind(socket.get(), reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0)
         return SocketError{errno};
-    if (::listen(socket.value().get(), SOMAXCONN) != 0)
+    if (::listen(socket.get(), SOMAXCONN) != 0)
         return SocketError{errno};
-    return std::move(socket).value();
+    return socket;
 }
 
 vinca::Result<uid_t, SocketError> peer_user(int socket)

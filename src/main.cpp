@@ -6,14 +6,15 @@
 #include <utility>
 #include <vector>
 
-#include "bridge/opener/opener_plugin.hpp"
+#include "builtin/builtin_plugins.hpp"
 #include "config/app_context.hpp"
+#include "opener/opener_plugin.hpp"
 #include "lumora/build_settings.hpp"
 #include "page/page_texts.hpp"
 #include "shell/single_instance.hpp"
 #include "src/fatal.hpp"
 #include "src/main_window.hpp"
-#include "vinca/app.hpp"
+#include "vinca/builder.hpp"
 #include "vinca/context_thread.hpp"
 
 #ifdef LUMORA_TEST_CERT
@@ -24,7 +25,7 @@ namespace {
 
 // A later launch was handed over to this instance: the user wants the window
 // back. Its arguments and working directory mean nothing to this client.
-void bring_main_window_forward(vinca::App& app, std::vector<std::string>, std::string)
+void bring_main_window_forward(vinca::AppHandle& app, std::vector<std::string>, std::string)
 {
     auto window = app.get_webview_window("main");
     if (!window)
@@ -49,8 +50,9 @@ int main(int argc, char** argv)
     if (!launcher)
         fatal("Lumora桌面客户端启动失败: " + launcher.error().message);
     builder.plugin(std::make_unique<vinca::opener::OpenerPlugin>(std::move(launcher).value()));
+    builder.plugins(vinca::builtin::make_builtin_plugins());
     builder.setup([state = SetupState{std::move(style_delivery_script), page::lock_js()}](
-                      vinca::App& app) { return open_main_window(app, state); });
+                      vinca::AppHandle& app) { return open_main_window(app, state); });
 #ifdef LUMORA_TEST_CERT
     if (auto site = vinca::Url::parse(build_settings::site_url))
         builder.trust_certificate({site.value().host, LUMORA_TEST_CERT});

@@ -2,7 +2,7 @@
 
 namespace lumora {
 
-vinca::Result<void> open_main_window(vinca::App& app, const SetupState& state)
+vinca::Result<void> open_main_window(vinca::AppHandle& app, const SetupState& state)
 {
     return open_site_window(app,
         {

@@ -4,7 +4,7 @@
 #include <string_view>
 
 #include "src/site_window.hpp"
-#include "vinca/app.hpp"
+#include "vinca/app_handle.hpp"
 #include "vinca/result.hpp"
 
 namespace lumora {
@@ -19,6 +19,6 @@ struct SetupState {
 // The setup step: opens window "main" on the site with both page texts. Its
 // errors end the loop and come back as the run's error, so that the guard's
 // socket and lock are released before the process ends.
-vinca::Result<void> open_main_window(vinca::App& app, const SetupState& state);
+vinca::Result<void> open_main_window(vinca::AppHandle& app, const SetupState& state);
 
 } // namespace lumora

@@ -3,7 +3,7 @@
 #include <string_view>
 #include <vector>
 
-#include "vinca/app.hpp"
+#include "vinca/app_handle.hpp"
 #include "vinca/result.hpp"
 
 namespace lumora {
@@ -13,6 +13,6 @@ namespace lumora {
 inline constexpr std::string_view bad_site_address = "SITE_URL 非法";
 
 // Opens window "main" on the site with the client's scripts for its pages.
-vinca::Result<void> open_site_window(vinca::App& app, std::vector<vinca::InitScript> init_scripts);
+vinca::Result<void> open_site_window(vinca::AppHandle& app, std::vector<vinca::InitScript> init_scripts);
 
 } // namespace lumora

@@ -13,7 +13,7 @@ import unittest
 from harness import SITE_URL, TEST_CERT, ClientTestCase, geometry, wait_until
 
 SOURCE_DIR = pathlib.Path(__file__).resolve().parents[2]
-BRIDGE_JS = SOURCE_DIR / "bridge" / "js"
+OPENER_JS = SOURCE_DIR / "plugins" / "opener" / "js"
 SCRIPTS = pathlib.Path(__file__).resolve().parent / "scripts"
 
 
@@ -74,7 +74,7 @@ class ClickInterceptTest(ClientTestCase):
         return [(line.split(" ", 2)[1], json.loads(line.split(" ", 2)[2])) for line in lines]
 
     def test_links_meant_for_a_new_window_go_to_the_opener(self):
-        window, centres, _ = self.start_host(plugin_script(BRIDGE_JS / "opener_click.js"))
+        window, centres, _ = self.start_host(plugin_script(OPENER_JS / "opener_click.js"))
 
         def opened(url):
             return [("open_url", {"json": {"url": url}})]
@@ -111,7 +111,7 @@ class ClickInterceptTest(ClientTestCase):
         self.assertEqual(self.opener_calls(len(expected)), expected, "nothing else reached the opener")
 
     def test_meta_alt_and_other_buttons_are_left_alone(self):
-        _, _, synthetic = self.start_host(plugin_script(BRIDGE_JS / "opener_click.js"))
+        _, _, synthetic = self.start_host(plugin_script(OPENER_JS / "opener_click.js"))
         outcome = sorted((tuple(r["keys"]), r["button"], r["prevented"]) for r in synthetic)
         self.assertEqual(outcome, [((), 0, True), ((), 1, False), (("alt",), 0, False), (("meta",), 0, False)])
         self.assertEqual(self.opener_calls(1), [("open_url", {"json": {"url": "https://127.0.0.2:9/blank?q=a%20b"}})])
@@ -131,7 +131,7 @@ class OpenerNamespaceTest(ClientTestCase):
         return self.site.wait_for_report("opener-api")
 
     def test_the_namespace_wraps_core_invoke(self):
-        report = self.run_page((SCRIPTS / "core_recorder.js").read_text(), (BRIDGE_JS / "opener_api.js").read_text())
+        report = self.run_page((SCRIPTS / "core_recorder.js").read_text(), (OPENER_JS / "opener_api.js").read_text())
         self.assertEqual(report["calls"], [
             ["plugin:opener|open_url", '{"url":"https://127.0.0.2:9/"}'],
             ["plugin:opener|open_url", '{"url":"mailto:a@example.org","with":"firefox"}'],

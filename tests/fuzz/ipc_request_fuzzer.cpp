@@ -12,7 +12,7 @@
 #include <string_view>
 
 #include "vinca/command_args.hpp"
-#include "vinca/command_name.hpp"
+#include "vinca/command_admission.hpp"
 #include "vinca/ipc_answer.hpp"
 #include "vinca/ipc_request.hpp"
 

@@ -28,11 +28,12 @@
 #include <string>
 #include <vector>
 
-#include "bridge/opener/opener_plugin.hpp"
+#include "builtin/builtin_plugins.hpp"
+#include "opener/opener_plugin.hpp"
 #include "config/app_context.hpp"
 #include "tests/host/pinch_input.hpp"
 #include "tests/host/test_plugins.hpp"
-#include "vinca/app.hpp"
+#include "vinca/builder.hpp"
 
 namespace {
 
@@ -105,7 +106,8 @@ int main(int argc, char** argv)
     vinca::testing::grant_test_commands(context.value().permissions);
     if (open_url_everywhere)
         vinca::testing::grant_open_url_everywhere(context.value().permissions);
-    builder.setup([window_options, print_events, pinch](vinca::App& app) -> vinca::Result<void> {
+    builder.plugins(vinca::builtin::make_builtin_plugins());
+    builder.setup([window_options, print_events, pinch](vinca::AppHandle& app) -> vinca::Result<void> {
         if (print_events) {
             app.on_event([](const vinca::Event& event) {
                 nlohmann::json line

@@ -5,7 +5,8 @@
 #include <cstdio>
 #include <thread>
 
-#include "vinca/app.hpp"
+#include "vinca/app_handle.hpp"
+#include "vinca/platform.hpp"
 #include "vinca/command_args.hpp"
 #include "vinca/event_scripts.hpp"
 
@@ -21,7 +22,7 @@ public:
     }
 
     std::string_view name() const override { return m_name; }
-    Result<void> initialize(App&, const nlohmann::json&) override { return {}; }
+    Result<void> initialize(AppHandle&, const nlohmann::json&) override { return {}; }
     const CommandTable& commands() const override { return m_commands; }
 
 private:
@@ -39,7 +40,7 @@ nlohmann::json body_json(const InvokeBody& body)
 }
 
 // Runs a script in the caller's page, or rejects with why it could not be written.
-void run_in_page(App& app, const Invoke& invoke, Result<std::string> script)
+void run_in_page(AppHandle& app, const Invoke& invoke, Result<std::string> script)
 {
     if (!script) {
         invoke.resolver.reject(script.error().message);
@@ -53,7 +54,7 @@ void run_in_page(App& app, const Invoke& invoke, Result<std::string> script)
 CommandTable test_commands()
 {
     CommandTable table;
-    table["echo"] = [](App&, Invoke invoke) {
+    table["echo"] = [](AppHandle&, Invoke invoke) {
         nlohmann::json answer = body_json(invoke.request.body);
         answer["cmd"] = invoke.request.cmd;
         answer["headers"] = nlohmann::json::object();
@@ -65,8 +66,8 @@ CommandTable test_commands()
         }
         invoke.resolver.resolve(answer);
     };
-    table["bytes"] = [](App&, Invoke invoke) { invoke.resolver.resolve_bytes({0, 1, 2, 255}); };
-    table["later"] = [](App& app, Invoke invoke) {
+    table["bytes"] = [](AppHandle&, Invoke invoke) { invoke.resolver.resolve_bytes({0, 1, 2, 255}); };
+    table["later"] = [](AppHandle& app, Invoke invoke) {
         auto ms = CommandArgs("later", invoke.request.body).required<int>("ms");
         if (!ms) {
             invoke.resolver.reject(ms.error().message);
@@ -77,7 +78,7 @@ CommandTable test_commands()
             resolver.resolve("later");
         });
     };
-    table["listen"] = [](App& app, Invoke invoke) {
+    table["listen"] = [](AppHandle& app, Invoke invoke) {
         CommandArgs args("listen", invoke.request.body);
         auto event = args.required<std::string>("event");
         auto listener = args.required<std::uint32_t>("listener");
@@ -88,7 +89,7 @@ CommandTable test_commands()
         }
         run_in_page(app, invoke, event_listen_script(event.value(), listener.value(), handler.value()));
     };
-    table["unlisten"] = [](App& app, Invoke invoke) {
+    table["unlisten"] = [](AppHandle& app, Invoke invoke) {
         CommandArgs args("unlisten", invoke.request.body);
         auto event = args.required<std::string>("event");
         auto listener = args.required<std::uint32_t>("listener");
@@ -98,7 +99,7 @@ CommandTable test_commands()
         }
         run_in_page(app, invoke, event_unlisten_script(event.value(), listener.value()));
     };
-    table["emit"] = [](App& app, Invoke invoke) {
+    table["emit"] = [](AppHandle& app, Invoke invoke) {
         CommandArgs args("emit", invoke.request.body);
         auto event = args.required<std::string>("event");
         auto payload = args.required<nlohmann::json>("payload");
@@ -123,7 +124,7 @@ std::unique_ptr<Plugin> make_recording_opener()
 {
     CommandTable table;
     for (const char* command : {"open_url", "open_path", "reveal_item_in_dir"}) {
-        table[command] = [command](App&, Invoke invoke) {
+        table[command] = [command](AppHandle&, Invoke invoke) {
             std::printf("opener %s %s\n", command, body_json(invoke.request.body).dump().c_str());
             std::fflush(stdout);
             invoke.resolver.resolve(nullptr);

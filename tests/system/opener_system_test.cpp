@@ -21,7 +21,7 @@
 #include <signal.h>
 #include <unistd.h>
 
-#include "bridge/opener/opener_plugin.hpp"
+#include "opener/opener_plugin.hpp"
 #include "vinca/app.hpp"
 #include "vinca/runtime.hpp"
 

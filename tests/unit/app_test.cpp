@@ -102,7 +102,7 @@ struct RecordingPlugin final : vinca::Plugin {
     }
     RecordingPlugin(const RecordingPlugin&) = delete;
     std::string_view name() const override { return "recording"; }
-    vinca::Result<void> initialize(vinca::App&, const nlohmann::json&) override
+    vinca::Result<void> initialize(vinca::AppHandle&, const nlohmann::json&) override
     {
         platform.log.push_back(platform.menu ? "plugin sees a menu" : "plugin sees no menu");
         return {};
@@ -153,7 +153,7 @@ struct AppRun {
             plugins = make_plugins(*platform);
         app = std::make_unique<vinca::App>(
             test_context(), std::move(owned), std::move(plugins),
-            [](vinca::App& app) -> vinca::Result<void> {
+            [](vinca::AppHandle& app) -> vinca::Result<void> {
                 if (auto window = app.create_window({.label = "main"}); !window)
                     return window.error();
                 return {};

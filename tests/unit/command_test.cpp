@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "vinca/command_args.hpp"
-#include "vinca/command_name.hpp"
+#include "vinca/command_admission.hpp"
 
 namespace {
 

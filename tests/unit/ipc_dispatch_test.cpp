@@ -3,9 +3,11 @@
 #include <atomic>
 #include <stdexcept>
 
+#include "builtin/builtin_plugins.hpp"
 #include "config/app_context.hpp"
 #include "tests/unit/fake_platform.hpp"
 #include "vinca/app.hpp"
+#include "vinca/builder.hpp"
 
 namespace {
 
@@ -18,7 +20,7 @@ public:
     explicit ProbePlugin(std::string name)
         : m_name(std::move(name))
     {
-        m_commands["echo"] = [](vinca::App&, vinca::Invoke invoke) {
+        m_commands["echo"] = [](vinca::AppHandle&, vinca::Invoke invoke) {
             nlohmann::json body = std::holds_alternative<vinca::Bytes>(invoke.request.body)
                 ? nlohmann::json(std::get<vinca::Bytes>(invoke.request.body))
                 : std::get<nlohmann::json>(invoke.request.body);
@@ -28,16 +30,16 @@ public:
                     {"global_scope", invoke.scopes.global.allow}});
         };
         m_commands["open_url"] = m_commands["echo"];
-        m_commands["bytes"] = [](vinca::App&, vinca::Invoke invoke) { invoke.resolver.resolve_bytes({1, 2, 3}); };
-        m_commands["throw"] = [](vinca::App&, vinca::Invoke) { throw std::runtime_error("boom"); };
-        m_commands["drop"] = [](vinca::App&, vinca::Invoke) {};
-        m_commands["later"] = [](vinca::App& app, vinca::Invoke invoke) {
+        m_commands["bytes"] = [](vinca::AppHandle&, vinca::Invoke invoke) { invoke.resolver.resolve_bytes({1, 2, 3}); };
+        m_commands["throw"] = [](vinca::AppHandle&, vinca::Invoke) { throw std::runtime_error("boom"); };
+        m_commands["drop"] = [](vinca::AppHandle&, vinca::Invoke) {};
+        m_commands["later"] = [](vinca::AppHandle& app, vinca::Invoke invoke) {
             app.runtime().spawn([resolver = invoke.resolver] { resolver.resolve("from the runtime"); });
         };
     }
 
     std::string_view name() const override { return m_name; }
-    vinca::Result<void> initialize(vinca::App&, const nlohmann::json&) override { return {}; }
+    vinca::Result<void> initialize(vinca::AppHandle&, const nlohmann::json&) override { return {}; }
     const vinca::CommandTable& commands() const override { return m_commands; }
 
 private:
@@ -61,7 +63,7 @@ public:
     {
     }
 
-    void run(std::function<void(vinca::App&)> drive)
+    void run(std::function<void(vinca::AppHandle&)> drive)
     {
         auto context = lumora::config::build_context(lumora::config::embedded_assets());
         ASSERT_TRUE(context);
@@ -72,7 +74,8 @@ public:
         vinca::Builder builder;
         builder.plugin(std::make_unique<ProbePlugin>("probe"));
         builder.plugin(std::make_unique<ProbePlugin>("opener"));
-        builder.setup([this, drive](vinca::App& app) -> vinca::Result<void> {
+        builder.plugins(vinca::builtin::make_builtin_plugins());
+        builder.setup([this, drive](vinca::AppHandle& app) -> vinca::Result<void> {
             for (const std::string& label : m_labels) {
                 if (auto window = app.create_window({.label = label, .url = vinca::WebviewUrl::app("/")}); !window)
                     return window.error();
@@ -189,7 +192,7 @@ TEST(Bridge, DecidesEveryCallBeforeLookingForItsCommand)
     };
     Bridge bridge;
     std::vector<std::shared_ptr<std::optional<Answer>>> answers;
-    bridge.run([&](vinca::App&) {
+    bridge.run([&](vinca::AppHandle&) {
         for (const Case& c : cases)
             answers.push_back(bridge.post(c.command, c.page));
     });
@@ -205,7 +208,7 @@ TEST(Bridge, AdmitsLocalPagesOfWindowMainOnly)
 {
     Bridge bridge({"main", "main2", "Main", "xmain"});
     std::map<std::string, std::shared_ptr<std::optional<Answer>>> answers;
-    bridge.run([&](vinca::App&) {
+    bridge.run([&](vinca::AppHandle&) {
         for (const char* label : {"main", "main2", "Main", "xmain"})
             answers[label] = bridge.post("plugin:probe|echo", "vinca://localhost", label);
         answers["later"] = bridge.post("plugin:probe|later");
@@ -254,7 +257,7 @@ TEST(Bridge, JudgesEachCallByItsSenderAndTheDocumentTheWindowShows)
         Bridge bridge;
         std::shared_ptr<std::optional<Answer>> scheme;
         std::shared_ptr<std::optional<std::string>> message;
-        bridge.run([&](vinca::App&) {
+        bridge.run([&](vinca::AppHandle&) {
             scheme = bridge.post("plugin:probe|echo", c.sender, "main", {}, c.committed);
             message = bridge.message(bridge.message_text("plugin:probe|echo", c.sender), c.committed);
         });
@@ -275,7 +278,7 @@ TEST(Bridge, RefusesAWrongInvokeKeyEmptilyAndReportsItAtMostOnceASecond)
     std::vector<std::shared_ptr<std::optional<Answer>>> answers;
     std::vector<std::shared_ptr<std::optional<std::string>>> replies;
     ::testing::internal::CaptureStderr();
-    bridge.run([&](vinca::App&) {
+    bridge.run([&](vinca::AppHandle&) {
         std::string wrong = bridge.key();
         wrong[0] = wrong[0] == 'a' ? 'b' : 'a';
         for (int i = 0; i < 100; ++i)
@@ -303,7 +306,7 @@ TEST(Bridge, AnswersTheScreenBeforeTheKeyAndTheRestAfterIt)
 {
     Bridge bridge;
     std::map<std::string, std::shared_ptr<std::optional<Answer>>> answers;
-    bridge.run([&](vinca::App&) {
+    bridge.run([&](vinca::AppHandle&) {
         std::string key = bridge.key();
         auto request = [&](std::string method, std::string body, std::string wrong_key = {}) {
             return vinca::SchemeRequest{std::move(method), "ipc://localhost/plugin%3Aprobe%7Cecho",
@@ -335,7 +338,7 @@ TEST(Bridge, AnswersMessagesThroughTheirReply)
 {
     Bridge bridge;
     std::vector<std::shared_ptr<std::optional<std::string>>> replies;
-    bridge.run([&](vinca::App&) {
+    bridge.run([&](vinca::AppHandle&) {
         replies.push_back(bridge.message(bridge.message_text("plugin:probe|echo", "vinca://localhost/", {{"b", 2}})));
         replies.push_back(bridge.message(bridge.message_text("plugin:probe|bytes", "vinca://localhost/")));
         std::string text = bridge.message_text("plugin:probe|echo", "vinca://localhost/");
@@ -357,7 +360,7 @@ TEST(Bridge, AnswersMessagesThroughTheirReply)
 TEST(Bridge, GivesEveryWindowTheFrameworkScriptsFirstAndRegistersTheSchemes)
 {
     Bridge bridge;
-    bridge.run([](vinca::App&) {});
+    bridge.run([](vinca::AppHandle&) {});
     const auto& scripts = bridge.record->windows.at(0).init_scripts;
     ASSERT_EQ(scripts.size(), 13u);
     EXPECT_EQ(scripts[0].source, "/* engine shim */");

@@ -6,9 +6,9 @@
 
 #include <nlohmann/json.hpp>
 
-#include "bridge/opener/launcher.hpp"
-#include "bridge/opener/opener_errors.hpp"
-#include "bridge/opener/opener_settings.hpp"
+#include "opener/launcher.hpp"
+#include "opener/opener_errors.hpp"
+#include "opener/opener_settings.hpp"
 
 namespace {
 

@@ -4,7 +4,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "bridge/opener/opener_plugin.hpp"
+#include "opener/opener_plugin.hpp"
 #include "vinca/app.hpp"
 
 namespace {

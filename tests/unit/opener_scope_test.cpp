@@ -8,9 +8,9 @@
 #include <nlohmann/json.hpp>
 #include <unistd.h>
 
-#include "bridge/opener/app_rule.hpp"
-#include "bridge/opener/scope_check.hpp"
-#include "bridge/opener/scope_entry.hpp"
+#include "opener/app_rule.hpp"
+#include "opener/scope_check.hpp"
+#include "opener/scope_entry.hpp"
 
 namespace {
 

@@ -3,7 +3,7 @@
 
 namespace lumora {
 
-vinca::Result<void> open_main_window(vinca::App&, const SetupState&)
+vinca::Result<void> open_main_window(vinca::AppHandle&, const SetupState&)
 {
     return vinca::Error{"injected window failure"};
 }

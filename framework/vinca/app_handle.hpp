@@ -1,0 +1,57 @@
+#pragma once
+
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "vinca/context.hpp"
+#include "vinca/event.hpp"
+#include "vinca/result.hpp"
+#include "vinca/runtime.hpp"
+#include "vinca/webview_window.hpp"
+#include "vinca/window_options.hpp"
+
+namespace vinca {
+
+class NativeWindow;
+class Plugin;
+
+// What plug-ins, command handlers and the setup step reach the running
+// application through. The application implements it; tests give plug-ins a
+// stand-in.
+class AppHandle {
+public:
+    virtual ~AppHandle() = default;
+
+    // The context as built. Its permission set moves into the bridge when the
+    // application is assembled; from then on the bridge alone checks calls.
+    virtual const Context& context() const = 0;
+    virtual Runtime& runtime() = 0;
+
+    // Creates a window with its web view. The framework's scripts run ahead of
+    // the window_options's own. Main thread only.
+    virtual Result<WebviewWindow> create_window(WindowOptions window_options) = 0;
+
+    // Finds a window by label; safe from any thread.
+    virtual std::optional<WebviewWindow> get_webview_window(std::string_view label) = 0;
+
+    // A plug-in by the name pages call it by; null when there is none.
+    virtual Plugin* plugin(std::string_view name) const = 0;
+
+    // Queues work for the main thread; safe from any thread.
+    virtual void run_on_main_thread(std::function<void()> work) = 0;
+
+    // Registers a release function, called on the main thread after the event
+    // loop has ended, in the reverse order of registration.
+    virtual void manage_resource(std::function<void()> release) = 0;
+
+    // Adds a hook that receives every framework event, on the main thread.
+    virtual void on_event(EventHook hook) = 0;
+    virtual void emit(const Event& event) = 0;
+
+    // Runs work on the named window on the main thread, if it still exists.
+    virtual void with_native_window(const std::string& label, std::function<void(NativeWindow&)> work) = 0;
+};
+
+} // namespace vinca
