@@ -235,21 +235,26 @@
     if (element.style.display !== 'none') element.style.display = 'none';
   }
 
+  function isHelpLink(item) {
+    if (item.localName !== 'a') return false;
+    var href = item.getAttribute('href') || '';
+    return href.indexOf(HELP_DOMAIN + '/h5') !== -1 || href.indexOf(HELP_DOMAIN + '/help') !== -1;
+  }
+
   // Hides what has no use inside the shell: the payment button, however its
-  // label is spaced, and the sidebar links to the help site. Text without the
-  // label's first character cannot hold the label, so most elements are
-  // passed over without building a copy of their text.
+  // label is spaced, and the sidebar links to the help site. One walk of the
+  // document finds both: the pass runs in every frame in which the page
+  // changed. Text without the label's first character cannot hold the
+  // label, so most elements are passed over without building a copy of
+  // their text.
   function hideShellItems() {
     try {
       var items = document.querySelectorAll('button, a, [role="button"]');
       for (var i = 0; i < items.length; i++) {
         var text = items[i].textContent || '';
-        if (text.indexOf(PAYMENT_FIRST) !== -1 && text.replace(/\s/g, '').indexOf(PAYMENT_LABEL) !== -1) {
-          hide(items[i]);
-        }
+        var payment = text.indexOf(PAYMENT_FIRST) !== -1 && text.replace(/\s/g, '').indexOf(PAYMENT_LABEL) !== -1;
+        if (payment || isHelpLink(items[i])) hide(items[i]);
       }
-      var links = document.querySelectorAll('a[href*="' + HELP_DOMAIN + '/h5"], a[href*="' + HELP_DOMAIN + '/help"]');
-      for (var j = 0; j < links.length; j++) hide(links[j]);
     } catch (error) {}
   }
 
