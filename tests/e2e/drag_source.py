@@ -4,7 +4,8 @@ offers the given files as a text/uri-list drag, as a file manager does.
 
     drag_source.py FILE...
 
-It prints "ready" once its window is shown and runs until it is killed.
+It prints "ready" once its window is shown, "data" when a drop target asks
+for the files, and "end" when a drag has ended; it runs until it is killed.
 """
 
 import pathlib
@@ -21,6 +22,11 @@ URIS = [pathlib.Path(name).resolve().as_uri() for name in sys.argv[1:]]
 
 def on_drag_data_get(widget, context, data, info, time):
     data.set_uris(URIS)
+    print("data", flush=True)
+
+
+def on_drag_end(widget, context):
+    print("end", flush=True)
 
 
 window = Gtk.Window(title="drag source")
@@ -30,6 +36,7 @@ button = Gtk.Button(label="files")
 button.drag_source_set(Gdk.ModifierType.BUTTON1_MASK, [], Gdk.DragAction.COPY)
 button.drag_source_add_uri_targets()
 button.connect("drag-data-get", on_drag_data_get)
+button.connect("drag-end", on_drag_end)
 window.add(button)
 window.connect("destroy", Gtk.main_quit)
 window.show_all()
