@@ -4,8 +4,8 @@ offers the given files as a text/uri-list drag, as a file manager does.
 
     drag_source.py FILE...
 
-It prints "ready" once its window is shown, "data" when a drop target asks
-for the files, and "end" when a drag has ended; it runs until it is killed.
+It prints "ready" once its window is shown and "data" whenever a drop target
+asks for the files; it runs until it is killed.
 """
 
 import pathlib
@@ -25,10 +25,6 @@ def on_drag_data_get(widget, context, data, info, time):
     print("data", flush=True)
 
 
-def on_drag_end(widget, context):
-    print("end", flush=True)
-
-
 window = Gtk.Window(title="drag source")
 window.set_default_size(200, 200)
 window.move(0, 0)
@@ -36,7 +32,6 @@ button = Gtk.Button(label="files")
 button.drag_source_set(Gdk.ModifierType.BUTTON1_MASK, [], Gdk.DragAction.COPY)
 button.drag_source_add_uri_targets()
 button.connect("drag-data-get", on_drag_data_get)
-button.connect("drag-end", on_drag_end)
 window.add(button)
 window.connect("destroy", Gtk.main_quit)
 window.show_all()

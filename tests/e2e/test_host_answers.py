@@ -174,14 +174,14 @@ class FileDropTest(ClientTestCase):
         self.source_output = source.stdout
         return x + width // 2, y + height // 2
 
-    def assert_drop_taken(self):
-        """The drag ended after a drop target asked the source for its files."""
-        seen = []
-        deadline = time.monotonic() + 20
-        while "end" not in seen and time.monotonic() < deadline:
-            if select.select([self.source_output], [], [], deadline - time.monotonic())[0]:
-                seen.append(self.source_output.readline().strip())
-        self.assertEqual(seen[-2:], ["data", "end"], "the window took the drop and the drag ended")
+    def assert_files_asked_for(self):
+        """The window's drop target asked the source for its files, so the drag
+        really reached it. (GTK's end-of-drag signal on the source is no proof
+        here: under Xvfb it sometimes never comes although the window finished
+        the drop; and how many times the files are asked for depends on timing.)"""
+        ready, _, _ = select.select([self.source_output], [], [], 20)
+        self.assertTrue(ready, "the source was never asked for its files")
+        self.assertEqual(self.source_output.readline().strip(), "data")
 
     def drag(self, start, end):
         """Presses on start, moves in steps to end and lets go there."""
@@ -210,10 +210,10 @@ class FileDropTest(ClientTestCase):
         window = client.main_window()
         targets = self.site.wait_for_report("host-ready")["targets"]
         self.drag(start, self.drop_point(window, targets["drop"], geometry(self.display, window)[3] - 820))
-        self.assert_drop_taken()
-        # A page event would have been sent before the drop was finished; a
-        # moment more covers its report's way to the site.
-        time.sleep(0.5)
+        self.assert_files_asked_for()
+        # The page's own drag events would come with the drop; a moment more
+        # covers their reports' way to the site.
+        time.sleep(1)
         self.assertEqual(self.site.reports("page-drag"), [])
 
     def test_a_file_drag_becomes_framework_events(self):
@@ -230,7 +230,7 @@ class FileDropTest(ClientTestCase):
         # The test host's window has no menu bar taller than its content offset.
         top = geometry(self.display, window)[3] - 600
         self.drag(start, self.drop_point(window, targets["drop"], top))
-        self.assert_drop_taken()
+        self.assert_files_asked_for()
         wait_until(lambda: "drag-drop" in host.stdout, message="the drop event")
         lines = [json.loads(line) for line in host.stdout.splitlines()]
         names = [line["event"] for line in lines]
