@@ -16,16 +16,23 @@ echo "== layers"
 run_suite() {
   build_dir=$1
   shift
+  # Each run has its own site port, identifier (which names the data folders
+  # and the instance socket) and temporary folder, so that two checkouts can
+  # test on one machine at once and nothing is left behind in /tmp.
+  run_mark=$(od -An -N8 -tx8 /dev/urandom | tr -d ' ')
+  port=$(python3 -c 'import socket; s = socket.socket(); s.bind(("127.0.0.1", 0)); print(s.getsockname()[1])')
   cmake -S . -B "$build_dir" -G Ninja -DLUMORA_WERROR=ON \
-    -DLUMORA_SITE_URL=https://127.0.0.1:48443 \
+    -DLUMORA_SITE_URL="https://127.0.0.1:$port" \
+    -DLUMORA_IDENTIFIER="cn.lumora-test.run$run_mark.desktop" \
     -DLUMORA_TEST_CERT="$PWD/$build_dir/tests/site-cert.pem" "$@" >/dev/null
   cmake --build "$build_dir"
+  scratch=$(mktemp -d)
+  status=0
   # Everything the tests start carries this run's mark, by which the check
   # after them finds what was left running (other runs may share the machine).
-  run_mark=$(od -An -N8 -tx8 /dev/urandom | tr -d ' ')
-  status=0
-  LUMORA_TEST_RUN=$run_mark ctest --test-dir "$build_dir" --output-on-failure -j2 || status=$?
+  TMPDIR=$scratch LUMORA_TEST_RUN=$run_mark ctest --test-dir "$build_dir" --output-on-failure -j2 || status=$?
   ./scripts/check_leftover_processes.py "$run_mark" || status=1
+  rm -rf "$scratch"
   return "$status"
 }
 

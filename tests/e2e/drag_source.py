@@ -4,7 +4,8 @@ offers the given files as a text/uri-list drag, as a file manager does.
 
     drag_source.py FILE...
 
-It prints "ready" once its window is shown and runs until it is killed.
+It prints "ready" once its window is shown and "data" whenever a drop target
+asks for the files; it runs until it is killed.
 """
 
 import pathlib
@@ -21,6 +22,7 @@ URIS = [pathlib.Path(name).resolve().as_uri() for name in sys.argv[1:]]
 
 def on_drag_data_get(widget, context, data, info, time):
     data.set_uris(URIS)
+    print("data", flush=True)
 
 
 window = Gtk.Window(title="drag source")

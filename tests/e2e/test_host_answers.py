@@ -4,6 +4,7 @@ microphone, dropped files, the loss of the content process and the title."""
 
 import json
 import os
+import select
 import pathlib
 import shutil
 import signal
@@ -57,7 +58,9 @@ class HostAnswersTest(ClientTestCase):
         self.click(window, targets["open"], top)
         self.assertTrue(self.site.wait_for_report("opened")["isNull"], "window.open gets null")
         self.click(window, targets["blank-link"], top)
+        self.site.wait_for_report("blank-link-clicked")
         self.click(window, targets["blank-form"], top)
+        self.site.wait_for_report("blank-form-sent")
         time.sleep(1.5)
 
         self.assertEqual(client.windows(), [window])
@@ -168,7 +171,17 @@ class FileDropTest(ClientTestCase):
         window = wait_until(lambda: self.display.run("xdotool", "search", "--onlyvisible", "--pid",
                                                      str(source.pid)).split(), message="the drag source")[0]
         x, y, width, height = geometry(self.display, int(window))
+        self.source_output = source.stdout
         return x + width // 2, y + height // 2
+
+    def assert_files_asked_for(self):
+        """The window's drop target asked the source for its files, so the drag
+        really reached it. (GTK's end-of-drag signal on the source is no proof
+        here: under Xvfb it sometimes never comes although the window finished
+        the drop; and how many times the files are asked for depends on timing.)"""
+        ready, _, _ = select.select([self.source_output], [], [], 20)
+        self.assertTrue(ready, "the source was never asked for its files")
+        self.assertEqual(self.source_output.readline().strip(), "data")
 
     def drag(self, start, end):
         """Presses on start, moves in steps to end and lets go there."""
@@ -185,7 +198,9 @@ class FileDropTest(ClientTestCase):
         return int(x + target["x"]), int(y + top + target["y"])
 
     def test_dropped_files_never_reach_the_page(self):
-        files = [pathlib.Path(tempfile.mkdtemp()) / name for name in ("photo.png", "notes.txt")]
+        folder = pathlib.Path(tempfile.mkdtemp())
+        self.addCleanup(shutil.rmtree, folder, ignore_errors=True)
+        files = [folder / name for name in ("photo.png", "notes.txt")]
         for path in files:
             path.write_text("dropped")
         start = self.start_drag_source(*files)
@@ -195,11 +210,16 @@ class FileDropTest(ClientTestCase):
         window = client.main_window()
         targets = self.site.wait_for_report("host-ready")["targets"]
         self.drag(start, self.drop_point(window, targets["drop"], geometry(self.display, window)[3] - 820))
+        self.assert_files_asked_for()
+        # The page's own drag events would come with the drop; a moment more
+        # covers their reports' way to the site.
         time.sleep(1)
         self.assertEqual(self.site.reports("page-drag"), [])
 
     def test_a_file_drag_becomes_framework_events(self):
-        files = [pathlib.Path(tempfile.mkdtemp()) / "photo.png"]
+        folder = pathlib.Path(tempfile.mkdtemp())
+        self.addCleanup(shutil.rmtree, folder, ignore_errors=True)
+        files = [folder / "photo.png"]
         files[0].write_text("dropped")
         start = self.start_drag_source(*files)
 
@@ -210,6 +230,7 @@ class FileDropTest(ClientTestCase):
         # The test host's window has no menu bar taller than its content offset.
         top = geometry(self.display, window)[3] - 600
         self.drag(start, self.drop_point(window, targets["drop"], top))
+        self.assert_files_asked_for()
         wait_until(lambda: "drag-drop" in host.stdout, message="the drop event")
         lines = [json.loads(line) for line in host.stdout.splitlines()]
         names = [line["event"] for line in lines]

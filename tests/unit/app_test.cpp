@@ -11,91 +11,19 @@
 #include "vinca/app.hpp"
 #include "vinca/default_menu.hpp"
 #include "vinca/menu_label.hpp"
+#include "tests/unit/fake_platform.hpp"
 
 namespace {
 
 using vinca::PredefinedKind;
 
-struct FakeWindow final : vinca::NativeWindow {
-    explicit FakeWindow(std::vector<std::string>& log)
-        : log(log)
-    {
-    }
-    void unminimize() override { log.push_back("unminimize"); }
-    void set_focus() override { log.push_back("set_focus"); }
-    void close() override { log.push_back("close"); }
-    void evaluate_script(const std::string&) override { }
-    void minimize() override { log.push_back("minimize"); }
-    void toggle_maximize() override { log.push_back("toggle_maximize"); }
-    void toggle_fullscreen() override { log.push_back("toggle_fullscreen"); }
-    void run_editing_command(vinca::EditingCommand command) override
-    {
-        log.push_back("edit " + std::to_string(int(command)));
-    }
-    std::vector<std::string>& log;
-};
-
-// Records what the framework asks of the backend. Its event loop runs the
-// ready callback, then the test's script, and returns.
-struct FakePlatform final : vinca::Platform {
-    vinca::Result<void> initialize(const vinca::PlatformOptions& options) override
-    {
-        log.push_back("initialize " + options.application_name);
-        return {};
-    }
-    vinca::Result<void> start_web_engine() override
-    {
-        log.push_back("start_web_engine");
-        return {};
-    }
-    void register_scheme(const std::string& scheme, vinca::SchemeOptions, vinca::SchemeHandler) override
-    {
-        log.push_back("register_scheme " + scheme);
-    }
-    std::string_view engine_shim_script() const override { return "/* engine shim */"; }
-    std::optional<std::string> application_name() const override { return name; }
-    vinca::Result<void> set_application_menu(vinca::Menu installed) override
-    {
-        log.push_back("set_application_menu");
-        if (refuse_menu)
-            return vinca::Error{"refused"};
-        menu = std::move(installed);
-        return {};
-    }
-    void show_about(const vinca::AboutMetadata& about) override
-    {
-        log.push_back("show_about " + about.name.value_or("") + " " + about.version.value_or(""));
-    }
-    void hide_other_applications() override { log.push_back("hide_other_applications"); }
-    vinca::Result<std::unique_ptr<vinca::NativeWindow>> create_window(
-        const vinca::WindowOptions& window_options) override
-    {
-        log.push_back("create_window " + window_options.label);
-        auto window = std::make_unique<FakeWindow>(log);
-        windows.push_back(window.get());
-        return std::unique_ptr<vinca::NativeWindow>(std::move(window));
-    }
-    void run(std::function<void()> on_ready) override
-    {
-        on_ready();
-        if (script)
-            script();
-    }
-    void quit() override { log.push_back("quit"); }
-    void post_to_main(std::function<void()> work) override { work(); }
-
-    std::optional<std::string> name = "Lumora";
-    bool refuse_menu = false;
-    std::optional<vinca::Menu> menu;
-    std::vector<FakeWindow*> windows;
-    std::function<void()> script;
-    std::vector<std::string> log;
-};
+using vinca::testing::FakePlatform;
+using vinca::testing::FakeRecord;
 
 // The app drops its plug-ins when its run ends, so what they see is kept by the test.
 struct RecordingPlugin final : vinca::Plugin {
-    RecordingPlugin(FakePlatform& platform, bool allow, std::vector<std::string>& asked)
-        : platform(platform)
+    RecordingPlugin(FakeRecord& record, bool allow, std::vector<std::string>& asked)
+        : record(record)
         , allow(allow)
         , asked(asked)
     {
@@ -104,7 +32,7 @@ struct RecordingPlugin final : vinca::Plugin {
     std::string_view name() const override { return "recording"; }
     vinca::Result<void> initialize(vinca::AppHandle&, const nlohmann::json&) override
     {
-        platform.log.push_back(platform.menu ? "plugin sees a menu" : "plugin sees no menu");
+        record.log.push_back(record.menu ? "plugin sees a menu" : "plugin sees no menu");
         return {};
     }
     bool on_navigation(const vinca::WebviewWindow& window, const vinca::Url& url) override
@@ -112,7 +40,7 @@ struct RecordingPlugin final : vinca::Plugin {
         asked.push_back(window.label() + " " + url.to_string());
         return allow;
     }
-    FakePlatform& platform;
+    FakeRecord& record;
     bool allow;
     std::vector<std::string>& asked;
 };
@@ -140,19 +68,17 @@ const vinca::PredefinedItem& item_shown_as(
     throw std::runtime_error("no item " + submenu + " > " + label);
 }
 
-using PluginMaker = std::function<std::vector<std::unique_ptr<vinca::Plugin>>(FakePlatform&)>;
+using PluginMaker = std::function<std::vector<std::unique_ptr<vinca::Plugin>>(FakeRecord&)>;
 
 // Runs an app with one window "main" and the script inside its event loop.
 struct AppRun {
     explicit AppRun(const PluginMaker& make_plugins = {})
     {
-        auto owned = std::make_unique<FakePlatform>();
-        platform = owned.get();
         std::vector<std::unique_ptr<vinca::Plugin>> plugins;
         if (make_plugins)
-            plugins = make_plugins(*platform);
+            plugins = make_plugins(*record);
         app = std::make_unique<vinca::App>(
-            test_context(), std::move(owned), std::move(plugins),
+            test_context(), std::make_unique<FakePlatform>(record), std::move(plugins),
             [](vinca::AppHandle& app) -> vinca::Result<void> {
                 if (auto window = app.create_window({.label = "main"}); !window)
                     return window.error();
@@ -162,53 +88,53 @@ struct AppRun {
     }
     vinca::Result<void, vinca::RunError> run(std::function<void()> script)
     {
-        platform->script = std::move(script);
+        record->script = std::move(script);
         return app->run();
     }
-    FakePlatform* platform;
+    vinca::NativeWindow& window() const { return *record->native.at("main"); }
+    std::shared_ptr<FakeRecord> record = std::make_shared<FakeRecord>();
     std::unique_ptr<vinca::App> app;
 };
 
-std::vector<std::unique_ptr<vinca::Plugin>> one_plugin(
-    FakePlatform& platform, bool allow, std::vector<std::string>& asked)
+std::vector<std::unique_ptr<vinca::Plugin>> one_plugin(FakeRecord& record, bool allow, std::vector<std::string>& asked)
 {
     std::vector<std::unique_ptr<vinca::Plugin>> plugins;
-    plugins.push_back(std::make_unique<RecordingPlugin>(platform, allow, asked));
+    plugins.push_back(std::make_unique<RecordingPlugin>(record, allow, asked));
     return plugins;
 }
 
 TEST(App, InstallsTheDefaultMenuBeforeThePluginsAndAnyWindow)
 {
     std::vector<std::string> asked;
-    AppRun run([&](FakePlatform& platform) { return one_plugin(platform, true, asked); });
+    AppRun run([&](FakeRecord& record) { return one_plugin(record, true, asked); });
     ASSERT_TRUE(run.run(nullptr));
-    FakePlatform* platform = run.platform;
+    const FakeRecord& record = *run.record;
 
-    EXPECT_EQ(platform->log,
+    EXPECT_EQ(record.log,
         (std::vector<std::string>{"initialize Lumora", "set_application_menu", "register_scheme vinca",
             "register_scheme ipc", "plugin sees a menu", "start_web_engine", "create_window main"}));
-    ASSERT_TRUE(platform->menu);
-    EXPECT_EQ(vinca::display_label(platform->menu->submenus[0].items[0].text), "About Lumora");
+    ASSERT_TRUE(record.menu);
+    EXPECT_EQ(vinca::display_label(record.menu->submenus[0].items[0].text), "About Lumora");
 }
 
 TEST(App, TheSystemsNameForTheProgramNamesTheItems)
 {
     AppRun run;
-    run.platform->name = std::nullopt;
+    run.record->application_name = std::nullopt;
     ASSERT_TRUE(run.run(nullptr));
-    EXPECT_EQ(run.platform->menu->submenus[0].items[7].text, "Quit");
-    EXPECT_EQ(run.platform->menu->submenus[0].text, "Lumora") << "the submenu carries the package name";
+    EXPECT_EQ(run.record->menu->submenus[0].items[7].text, "Quit");
+    EXPECT_EQ(run.record->menu->submenus[0].text, "Lumora") << "the submenu carries the package name";
 }
 
 TEST(App, AMenuTheBackendRefusesStopsTheStart)
 {
     AppRun run;
-    run.platform->refuse_menu = true;
+    run.record->refuse_menu = true;
     auto outcome = run.run(nullptr);
     ASSERT_FALSE(outcome);
     EXPECT_EQ(outcome.error().stage, vinca::RunError::Stage::Build);
     EXPECT_EQ(outcome.error().error.message, "cannot install the application menu: refused");
-    EXPECT_EQ(run.platform->log.back(), "set_application_menu") << "nothing runs after the failure";
+    EXPECT_EQ(run.record->log.back(), "set_application_menu") << "nothing runs after the failure";
 }
 
 TEST(App, StandardItemsCarryOutTheirActions)
@@ -241,10 +167,10 @@ TEST(App, StandardItemsCarryOutTheirActions)
         AppRun run;
         std::vector<std::string> after;
         ASSERT_TRUE(run.run([&] {
-            size_t before = run.platform->log.size();
-            const auto& item = item_shown_as(*run.platform->menu, c.submenu, c.label);
-            run.platform->windows.at(0)->on_menu_item(item);
-            after.assign(run.platform->log.begin() + long(before), run.platform->log.end());
+            size_t before = run.record->log.size();
+            const auto& item = item_shown_as(*run.record->menu, c.submenu, c.label);
+            run.window().on_menu_item(item);
+            after.assign(run.record->log.begin() + long(before), run.record->log.end());
         }));
         EXPECT_EQ(after, c.expected);
     }
@@ -277,11 +203,9 @@ TEST(App, NavigationAsksEveryPluginAndKeepsRemoteDocumentsOffTheLocalScheme)
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.address) + " from " + c.committed);
         std::vector<std::string> asked;
-        AppRun run([&](FakePlatform& platform) { return one_plugin(platform, c.plugin_allows, asked); });
+        AppRun run([&](FakeRecord& record) { return one_plugin(record, c.plugin_allows, asked); });
         bool allowed = !c.allowed;
-        ASSERT_TRUE(run.run([&] {
-            allowed = run.platform->windows.at(0)->on_navigation({c.address, c.committed, c.redirect});
-        }));
+        ASSERT_TRUE(run.run([&] { allowed = run.window().on_navigation({c.address, c.committed, c.redirect}); }));
         EXPECT_EQ(allowed, c.allowed);
         EXPECT_EQ(asked.size(), c.asked);
         if (c.asked) {
@@ -296,7 +220,7 @@ TEST(App, FileDragsBecomeFrameworkEvents)
     std::vector<vinca::Event> events;
     run.app->on_event([&](const vinca::Event& event) { events.push_back(event); });
     ASSERT_TRUE(run.run([&] {
-        auto& report = run.platform->windows.at(0)->on_file_drag;
+        auto& report = run.window().on_file_drag;
         report({.phase = vinca::FileDrag::Phase::Enter, .paths = {"/tmp/a.png"}, .x = 10, .y = 20});
         report({.phase = vinca::FileDrag::Phase::Over, .x = 11, .y = 21});
         report({.phase = vinca::FileDrag::Phase::Drop, .paths = {"/tmp/a.png", "/tmp/b c.txt"}, .x = 12, .y = 22});

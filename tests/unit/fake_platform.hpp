@@ -3,23 +3,94 @@
 #include <chrono>
 #include <condition_variable>
 #include <deque>
+#include <functional>
 #include <map>
+#include <memory>
 #include <mutex>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
 
 #include "vinca/platform.hpp"
 
 namespace vinca::testing {
 
-// What the fake backend saw; it outlives the application that owns the backend.
+// The fake backend's main loop. Work posted from any thread waits in a queue,
+// as it does on the real backend, until the test's thread drains it.
+class FakeLoop {
+public:
+    void post(std::function<void()> work)
+    {
+        std::lock_guard lock(m_mutex);
+        m_queue.push_back(std::move(work));
+        m_wake.notify_all();
+    }
+
+    // Runs what is queued, and what that queues, until nothing is left.
+    void drain()
+    {
+        while (auto work = next()) {
+            (*work)();
+        }
+    }
+
+    // Runs work as it arrives until done() holds. The deadline only keeps a
+    // broken test from hanging; it is not a measure of speed.
+    void drain_until(const std::function<bool()>& done)
+    {
+        auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        while (!done()) {
+            std::unique_lock lock(m_mutex);
+            if (!m_wake.wait_until(lock, deadline, [this] { return !m_queue.empty(); })) {
+                ADD_FAILURE() << "the awaited work never arrived";
+                return;
+            }
+            auto work = std::move(m_queue.front());
+            m_queue.pop_front();
+            lock.unlock();
+            work();
+        }
+    }
+
+private:
+    std::optional<std::function<void()>> next()
+    {
+        std::lock_guard lock(m_mutex);
+        if (m_queue.empty())
+            return std::nullopt;
+        auto work = std::move(m_queue.front());
+        m_queue.pop_front();
+        return work;
+    }
+
+    std::mutex m_mutex;
+    std::condition_variable m_wake;
+    std::deque<std::function<void()>> m_queue;
+};
+
+// What the fake backend was asked and what it holds; it outlives the
+// application that owns the backend, so tests read it afterwards.
 struct FakeRecord {
     struct Scheme {
         SchemeOptions options;
         SchemeHandler handler; // valid while the application runs
     };
+
+    // Set by the test before the run.
+    std::optional<std::string> application_name = "Lumora";
+    bool refuse_menu = false;
+    std::function<void()> script; // runs inside the loop, after the ready callback
+
+    // Filled by the backend.
+    std::vector<std::string> log; // the backend's operations in order
     std::map<std::string, Scheme> schemes;
+    std::optional<Menu> menu;
     std::vector<WindowOptions> windows;
-    std::map<std::string, std::vector<std::string>> evaluated; // scripts run, by window label
     std::map<std::string, NativeWindow*> native; // valid while the application runs
+    std::map<std::string, std::vector<std::string>> evaluated; // scripts run, by window label
+    FakeLoop loop;
 };
 
 class FakeWindow final : public NativeWindow {
@@ -30,13 +101,16 @@ public:
     {
     }
 
-    void unminimize() override { }
-    void set_focus() override { }
-    void close() override { }
-    void minimize() override { }
-    void toggle_maximize() override { }
-    void toggle_fullscreen() override { }
-    void run_editing_command(EditingCommand) override { }
+    void unminimize() override { m_record->log.push_back("unminimize"); }
+    void set_focus() override { m_record->log.push_back("set_focus"); }
+    void close() override { m_record->log.push_back("close"); }
+    void minimize() override { m_record->log.push_back("minimize"); }
+    void toggle_maximize() override { m_record->log.push_back("toggle_maximize"); }
+    void toggle_fullscreen() override { m_record->log.push_back("toggle_fullscreen"); }
+    void run_editing_command(EditingCommand command) override
+    {
+        m_record->log.push_back("edit " + std::to_string(int(command)));
+    }
     void evaluate_script(const std::string& script) override { m_record->evaluated[m_label].push_back(script); }
 
 private:
@@ -44,8 +118,9 @@ private:
     std::string m_label;
 };
 
-// A backend without a display. Its loop runs the setup step, then queued work
-// until quit() or until nothing more arrives for a moment.
+// A backend without a display. Its loop calls the ready callback, runs the
+// test's script and drains the queue once; tests that wait for work from
+// other threads drain until what they wait for has happened.
 class FakePlatform final : public Platform {
 public:
     explicit FakePlatform(std::shared_ptr<FakeRecord> record)
@@ -53,22 +128,40 @@ public:
     {
     }
 
-    Result<void> initialize(const PlatformOptions&) override { return {}; }
-    Result<void> start_web_engine() override { return {}; }
-    std::optional<std::string> application_name() const override { return std::nullopt; }
-    Result<void> set_application_menu(Menu) override { return {}; }
-    void show_about(const AboutMetadata&) override { }
-    void hide_other_applications() override { }
-
+    Result<void> initialize(const PlatformOptions& options) override
+    {
+        m_record->log.push_back("initialize " + options.application_name);
+        return {};
+    }
+    Result<void> start_web_engine() override
+    {
+        m_record->log.push_back("start_web_engine");
+        return {};
+    }
     void register_scheme(const std::string& scheme, SchemeOptions options, SchemeHandler handler) override
     {
+        m_record->log.push_back("register_scheme " + scheme);
         m_record->schemes[scheme] = {options, std::move(handler)};
     }
-
     std::string_view engine_shim_script() const override { return "/* engine shim */"; }
+    std::optional<std::string> application_name() const override { return m_record->application_name; }
+    Result<void> set_application_menu(Menu menu) override
+    {
+        m_record->log.push_back("set_application_menu");
+        if (m_record->refuse_menu)
+            return Error{"refused"};
+        m_record->menu = std::move(menu);
+        return {};
+    }
+    void show_about(const AboutMetadata& about) override
+    {
+        m_record->log.push_back("show_about " + about.name.value_or("") + " " + about.version.value_or(""));
+    }
+    void hide_other_applications() override { m_record->log.push_back("hide_other_applications"); }
 
     Result<std::unique_ptr<NativeWindow>> create_window(const WindowOptions& window_options) override
     {
+        m_record->log.push_back("create_window " + window_options.label);
         auto window = std::make_unique<FakeWindow>(m_record, window_options.label);
         m_record->windows.push_back(window_options);
         m_record->native[window_options.label] = window.get();
@@ -78,41 +171,15 @@ public:
     void run(std::function<void()> on_ready) override
     {
         on_ready();
-        std::unique_lock lock(m_mutex);
-        while (!m_quit) {
-            if (m_queue.empty()) {
-                if (m_wake.wait_for(lock, std::chrono::milliseconds(300)) == std::cv_status::timeout)
-                    break;
-                continue;
-            }
-            auto work = std::move(m_queue.front());
-            m_queue.pop_front();
-            lock.unlock();
-            work();
-            lock.lock();
-        }
+        if (m_record->script)
+            m_record->script();
+        m_record->loop.drain();
     }
-
-    void quit() override
-    {
-        std::lock_guard lock(m_mutex);
-        m_quit = true;
-        m_wake.notify_all();
-    }
-
-    void post_to_main(std::function<void()> work) override
-    {
-        std::lock_guard lock(m_mutex);
-        m_queue.push_back(std::move(work));
-        m_wake.notify_all();
-    }
+    void quit() override { m_record->log.push_back("quit"); }
+    void post_to_main(std::function<void()> work) override { m_record->loop.post(std::move(work)); }
 
 private:
     std::shared_ptr<FakeRecord> m_record;
-    std::mutex m_mutex;
-    std::condition_variable m_wake;
-    std::deque<std::function<void()>> m_queue;
-    bool m_quit = false;
 };
 
 } // namespace vinca::testing

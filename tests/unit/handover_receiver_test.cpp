@@ -23,7 +23,7 @@ using namespace std::chrono_literals;
 using lumora::shell::FileDescriptor;
 using lumora::shell::ReceiveFailure;
 
-constexpr lumora::shell::ReceiveLimits limits{.max_bytes = 16, .time = 200ms};
+constexpr lumora::shell::ReceiveLimits limits{.max_bytes = 16, .time = 150ms};
 constexpr lumora::shell::HandoverListener::Options listener_options{.limits = limits, .check_interval = 10ms};
 
 struct Pipe {

@@ -4,35 +4,10 @@
 
 namespace {
 
-using vinca::ScriptDialogKind;
-
-TEST(HostAnswers, DialogsAreNeverShown)
+// What the engine asks is answered in the engine (tests/e2e/test_host_answers.py);
+// here only the reading of a permission query's name.
+TEST(HostAnswers, PermissionQueriesAreGrantedForCameraAndMicrophoneOnly)
 {
-    struct Case {
-        ScriptDialogKind kind;
-        bool confirmed;
-    };
-    // alert returns, confirm is false, prompt is null, leaving a page is not held up.
-    const Case cases[] = {
-        {ScriptDialogKind::Alert, false},
-        {ScriptDialogKind::Confirm, false},
-        {ScriptDialogKind::Prompt, false},
-        {ScriptDialogKind::BeforeUnload, true},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(int(c.kind));
-        auto answer = vinca::answer_script_dialog(c.kind);
-        EXPECT_EQ(answer.confirmed, c.confirmed);
-        EXPECT_FALSE(answer.text.has_value());
-    }
-}
-
-TEST(HostAnswers, OnlyCameraAndMicrophoneAreGranted)
-{
-    EXPECT_EQ(vinca::answer_permission(vinca::PermissionKind::MediaCapture), vinca::PermissionAnswer::Grant);
-    EXPECT_EQ(vinca::answer_permission(vinca::PermissionKind::ScreenCapture), vinca::PermissionAnswer::Deny);
-    EXPECT_EQ(vinca::answer_permission(vinca::PermissionKind::Other), vinca::PermissionAnswer::Deny);
-
     struct Case {
         const char* name;
         vinca::PermissionState state;

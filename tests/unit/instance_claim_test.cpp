@@ -91,7 +91,7 @@ TEST_F(InstanceClaimTest, WaitsForALockHolderThatIsNotListening)
         bool becomes_first;
     };
     const Case cases[] = {
-        {"released soon", 100ms, true},
+        {"released soon", 20ms, true},
         {"held past the patience", std::nullopt, false},
     };
     for (const Case& c : cases) {
@@ -104,7 +104,7 @@ TEST_F(InstanceClaimTest, WaitsForALockHolderThatIsNotListening)
                 holder.value()->release();
             }
         });
-        const lumora::shell::ClaimTiming short_patience{.send_timeout = 1s, .patience = 500ms, .interval = 1ms};
+        const lumora::shell::ClaimTiming short_patience{.send_timeout = 1s, .patience = 200ms, .interval = 1ms};
         InstanceClaim claim = lumora::shell::claim_instance(m_socket_path, short_patience);
         releasing.join();
         EXPECT_EQ(std::holds_alternative<FirstInstance>(claim), c.becomes_first);

@@ -102,13 +102,14 @@ public:
     std::shared_ptr<std::optional<Answer>> deliver(vinca::SchemeRequest request)
     {
         auto slot = std::make_shared<std::optional<Answer>>();
-        auto respond = [slot](vinca::SchemeResponse response) {
+        // Like the backend's responder, it finishes the request on the main loop.
+        auto respond = [slot, record = record](vinca::SchemeResponse response) {
             Answer answer{response.status, "", response.body};
             for (const auto& [name, value] : response.headers) {
                 if (name == "Vinca-Response")
                     answer.outcome = value;
             }
-            *slot = answer;
+            record->loop.post([slot, answer] { *slot = answer; });
         };
         const auto& scheme = record->schemes.at("ipc");
         if (auto answer = scheme.options.screen(request))
@@ -213,6 +214,7 @@ TEST(Bridge, AdmitsLocalPagesOfWindowMainOnly)
             answers[label] = bridge.post("plugin:probe|echo", "vinca://localhost", label);
         answers["later"] = bridge.post("plugin:probe|later");
         answers["opener"] = bridge.post("plugin:opener|open_url");
+        bridge.record->loop.drain_until([&] { return answers["later"]->has_value(); });
     });
 
     ASSERT_TRUE(*answers["main"]);

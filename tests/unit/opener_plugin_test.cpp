@@ -5,7 +5,7 @@
 #include <nlohmann/json.hpp>
 
 #include "opener/opener_plugin.hpp"
-#include "vinca/app.hpp"
+#include "tests/unit/fake_app_handle.hpp"
 
 namespace {
 
@@ -13,15 +13,9 @@ using nlohmann::json;
 using vinca::opener::Launcher;
 using vinca::opener::OpenerPlugin;
 
-// An application that is never run: enough for a plug-in's set-up.
-vinca::App idle_app()
-{
-    return vinca::App(vinca::Context{}, nullptr, {}, nullptr, std::nullopt);
-}
-
 TEST(OpenerPlugin, SetsUpFromItsOwnSectionOnly)
 {
-    auto app = idle_app();
+    vinca::testing::FakeAppHandle app;
     for (const json& section : {json(), json::object(), json{{"requireLiteralLeadingDot", false}}}) {
         OpenerPlugin opener(Launcher::free_desktop());
         EXPECT_TRUE(opener.initialize(app, section)) << section;
