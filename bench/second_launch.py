@@ -4,7 +4,10 @@ only initialises GTK.
 
 A first instance of the client runs on the stand-in site; each run then
 launches the client again (it hands over and ends) and, interleaved with it,
-bench/gtk_init_only. Medians and their ratio are printed.
+the two floors: bench/gtk_init_only (GTK alone) and bench/gtk_init_engine_linked
+(the same program linked against the web engine's whole library set, which a
+launch that loaded the engine before handing over would pay). Medians and the
+ratios to the GTK-only floor are printed.
 
     LUMORA_BUILD_DIR=build bench/second_launch.py [--runs N]
 """
@@ -40,11 +43,12 @@ def main():
     display = harness.Display().start()
     site = harness.SiteServer(harness.SITE_URL, harness.TEST_CERT).start()
     first = harness.Client(display).start()
-    results = {"second launch": [], "gtk init only": []}
+    subjects = {"second launch": "lumora", "gtk init only": "gtk_init_only",
+                "gtk init, engine linked": "gtk_init_engine_linked"}
+    results = {key: [] for key in subjects}
     try:
         first.main_window()
         site.wait_for_report("load")
-        subjects = {"second launch": "lumora", "gtk init only": "gtk_init_only"}
         for run in range(args.runs):
             line = []
             for key, name in subjects.items():
@@ -65,11 +69,11 @@ def main():
         site.stop()
         display.stop()
 
-    launch = statistics.median(results["second launch"])
-    floor = statistics.median(results["gtk init only"])
+    medians = {key: statistics.median(times) for key, times in results.items()}
+    floor = medians["gtk init only"]
     print()
-    print(f"median exec to exit: second launch {launch * 1000:.1f} ms, gtk init only {floor * 1000:.1f} ms, "
-          f"ratio {launch / floor:.2f}, difference {(launch - floor) * 1000:+.1f} ms")
+    print("median exec to exit: " + ", ".join(
+        f"{key} {median * 1000:.1f} ms ({median / floor:.2f}x)" for key, median in medians.items()))
 
 
 if __name__ == "__main__":

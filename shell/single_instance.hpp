@@ -9,6 +9,7 @@
 #include "shell/handover_listener.hpp"
 #include "shell/instance_claim.hpp"
 #include "shell/instance_lock.hpp"
+#include "shell/launch_claim.hpp"
 #include "vinca/app_handle.hpp"
 #include "vinca/plugin.hpp"
 
@@ -19,29 +20,29 @@ namespace lumora::shell {
 using GuardCallback
     = std::function<void(vinca::AppHandle&, std::vector<std::string> arguments, std::string working_directory)>;
 
-// The single-instance guard. During assembly it looks for a running instance
-// through a Unix-domain socket in /tmp: if there is one, this launch hands
-// over its working directory and command line and the process ends at once
-// with status 0; otherwise this launch becomes the running instance and
-// listens for later launches until it ends. Where the socket cannot be used,
-// the instance runs on without a guard.
+// The single-instance guard of the running instance. The launch claimed the
+// instance before anything was loaded (shell/launch_claim.hpp); from assembly
+// on the guard listens on the claimed socket for later launches until the
+// application ends. Where the socket could not be used, the instance runs on
+// without a guard and says so once.
 class SingleInstance final : public vinca::Plugin {
 public:
-    // command_line is this process's arguments, the executable's path first.
-    SingleInstance(GuardCallback callback, std::vector<std::string> command_line);
+    SingleInstance(GuardCallback callback, LaunchClaim claim);
+    ~SingleInstance() override;
 
     std::string_view name() const override { return "single-instance"; }
     vinca::Result<void> initialize(vinca::AppHandle& app, const nlohmann::json& settings) override;
     void on_exit(vinca::AppHandle& app) override;
 
 private:
-    [[noreturn]] void hand_over(int connection) const;
-    void guard(vinca::AppHandle& app, FirstInstance first);
+    // Removes the socket file and the lock, once.
+    void release_claim();
 
     GuardCallback m_callback;
-    std::vector<std::string> m_command_line;
     std::string m_socket_path;
-    std::optional<InstanceLock> m_lock;
+    FileDescriptor m_socket; // until the listener takes it
+    std::optional<InstanceLock> m_lock; // held while this process is the instance
+    std::optional<std::string> m_unguarded_reason;
     std::shared_ptr<HandoverListener> m_listener;
 };
 

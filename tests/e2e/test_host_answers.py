@@ -4,8 +4,8 @@ microphone, dropped files, the loss of the content process and the title."""
 
 import json
 import os
-import select
 import pathlib
+import select
 import shutil
 import signal
 import subprocess

@@ -3,6 +3,7 @@ start-up failures and the site data it keeps."""
 
 import pathlib
 import re
+import shutil
 import signal
 import subprocess
 import tempfile
@@ -158,7 +159,9 @@ class StartupFailureTest(ClientTestCase):
 class LocalSchemeTest(ClientTestCase):
 
     def test_unknown_paths_are_answered_with_the_start_page(self):
-        reporter = pathlib.Path(tempfile.mkdtemp()) / "report.js"
+        folder = pathlib.Path(tempfile.mkdtemp())
+        self.addCleanup(shutil.rmtree, folder, ignore_errors=True)
+        reporter = folder / "report.js"
         reporter.write_text(
             "addEventListener('load', function () {\n"
             f"  fetch('{SITE_URL}/report', {{method: 'POST', mode: 'no-cors', body: JSON.stringify({{\n"

@@ -1,7 +1,7 @@
-// The guard as a plug-in, against a stand-in application: the first launch
-// becomes the instance and hears of later ones; a later launch, run in a child
-// process because it ends its process, hands over and exits 0; leaving lets
-// the next launch take over.
+// The launch's claim and the guard as a plug-in, against a stand-in
+// application: the first launch becomes the instance and hears of later ones;
+// a later launch, run in a child process because it ends its process, hands
+// over and exits 0; leaving lets the next launch take over.
 
 #include <gtest/gtest.h>
 
@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "shell/instance_paths.hpp"
+#include "shell/launch_claim.hpp"
 #include "shell/single_instance.hpp"
 #include "tests/unit/fake_app_handle.hpp"
 
@@ -27,13 +28,6 @@ struct Received {
     std::vector<std::string> arguments;
     std::string working_directory;
 };
-
-vinca::Context context_for(const std::string& identifier)
-{
-    vinca::Context context;
-    context.config.identity.identifier = identifier;
-    return context;
-}
 
 // Each test has its own identifier, so its socket in /tmp is its own.
 std::string unique_identifier()
@@ -49,9 +43,7 @@ int launch_again(const std::string& identifier, const std::vector<std::string>& 
     if (child == 0) {
         if (::chdir(directory) != 0)
             ::_exit(3);
-        FakeAppHandle app(context_for(identifier));
-        SingleInstance guard([](vinca::AppHandle&, std::vector<std::string>, std::string) {}, command_line);
-        (void)guard.initialize(app, nullptr);
+        (void)lumora::shell::claim_launch(identifier, command_line);
         ::_exit(2); // a hand-over never comes back
     }
     int status = 0;
@@ -62,7 +54,7 @@ int launch_again(const std::string& identifier, const std::vector<std::string>& 
 TEST(SingleInstance, TheRunningInstanceHearsOfEveryLaterLaunch)
 {
     const std::string identifier = unique_identifier();
-    FakeAppHandle app(context_for(identifier));
+    FakeAppHandle app;
     std::vector<Received> received;
     SingleInstance guard(
         [&](vinca::AppHandle& handle, std::vector<std::string> arguments, std::string working_directory) {
@@ -71,7 +63,7 @@ TEST(SingleInstance, TheRunningInstanceHearsOfEveryLaterLaunch)
                 received.push_back({arguments, working_directory});
             });
         },
-        {"/usr/bin/lumora"});
+        lumora::shell::claim_launch(identifier, {"/usr/bin/lumora"}));
     ASSERT_TRUE(guard.initialize(app, nullptr));
 
     const std::string socket = lumora::shell::instance_socket_path(identifier);
@@ -95,18 +87,19 @@ TEST(SingleInstance, TheNextLaunchTakesOverOnceTheInstanceHasLeft)
 {
     const std::string identifier = unique_identifier();
     {
-        FakeAppHandle app(context_for(identifier));
-        SingleInstance first([](vinca::AppHandle&, std::vector<std::string>, std::string) {}, {"lumora"});
+        FakeAppHandle app;
+        SingleInstance first([](vinca::AppHandle&, std::vector<std::string>, std::string) {},
+            lumora::shell::claim_launch(identifier, {"lumora"}));
         ASSERT_TRUE(first.initialize(app, nullptr));
         first.on_exit(app);
     }
-    FakeAppHandle app(context_for(identifier));
+    FakeAppHandle app;
     std::optional<Received> received;
     SingleInstance next(
         [&](vinca::AppHandle& handle, std::vector<std::string> arguments, std::string directory) {
             handle.run_on_main_thread([&, arguments, directory] { received = Received{arguments, directory}; });
         },
-        {"lumora"});
+        lumora::shell::claim_launch(identifier, {"lumora"}));
     ASSERT_TRUE(next.initialize(app, nullptr));
     EXPECT_EQ(launch_again(identifier, {"lumora", "again"}, "/"), 0);
     app.loop.drain_until([&] { return received.has_value(); });

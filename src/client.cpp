@@ -1,7 +1,9 @@
-// The Lumora desktop client: one window on the Lumora web application, made to
-// behave like a native program.
+// The client once the launch has claimed the instance (src/launcher.cpp): the
+// application with its plug-ins, the setup step that opens window "main", and
+// the event loop.
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -12,6 +14,7 @@
 #include "lumora/build_settings.hpp"
 #include "page/page_texts.hpp"
 #include "shell/single_instance.hpp"
+#include "src/client_entry.hpp"
 #include "src/fatal.hpp"
 #include "src/main_window.hpp"
 #include "vinca/builder.hpp"
@@ -35,20 +38,20 @@ void bring_main_window_forward(vinca::AppHandle& app, std::vector<std::string>, 
     window->set_focus();
 }
 
-} // namespace
-
-int main(int argc, char** argv)
+// Runs the client. A failure comes back as the message the process ends with,
+// once everything the run took has been released: the instance's socket and
+// lock above all, which the next launch must not find.
+std::optional<std::string> run(lumora::shell::LaunchClaim claim)
 {
     using namespace lumora;
 
     std::string style_delivery_script = page::style_delivery_script(page::lock_css());
 
     vinca::Builder builder;
-    builder.plugin(std::make_unique<shell::SingleInstance>(
-        bring_main_window_forward, std::vector<std::string>(argv, argv + argc)));
+    builder.plugin(std::make_unique<shell::SingleInstance>(bring_main_window_forward, std::move(claim)));
     auto launcher = vinca::opener::Launcher::for_this_platform();
     if (!launcher)
-        fatal("Lumora桌面客户端启动失败: " + launcher.error().message);
+        return "Lumora桌面客户端启动失败: " + launcher.error().message;
     builder.plugin(std::make_unique<vinca::opener::OpenerPlugin>(std::move(launcher).value()));
     builder.plugins(vinca::builtin::make_builtin_plugins());
     builder.setup([state = SetupState{std::move(style_delivery_script), page::lock_js()}](
@@ -61,18 +64,27 @@ int main(int argc, char** argv)
     auto context = vinca::build_context_on_thread([] { return config::build_context(config::embedded_assets()); });
     if (!context) {
         if (context.error().kind == vinca::ContextThreadError::Kind::ThreadNotCreated)
-            fatal("unable to create thread with 8MiB stack: " + context.error().error.message);
-        fatal("the generated Vinca `Context` panicked during creation");
+            return "unable to create thread with 8MiB stack: " + context.error().error.message;
+        return "the generated Vinca `Context` panicked during creation";
     }
 
     auto outcome = builder.run(std::move(context).value());
     if (!outcome) {
         const vinca::RunError& failure = outcome.error();
         if (failure.stage == vinca::RunError::Stage::Setup && failure.error.message.starts_with(bad_site_address))
-            fatal(failure.error.message);
+            return failure.error.message;
         if (failure.stage == vinca::RunError::Stage::Setup)
-            fatal("Failed to setup app: error encountered during setup hook: " + failure.error.message);
-        fatal("Lumora桌面客户端启动失败: " + failure.error.message);
+            return "Failed to setup app: error encountered during setup hook: " + failure.error.message;
+        return "Lumora桌面客户端启动失败: " + failure.error.message;
     }
+    return std::nullopt;
+}
+
+} // namespace
+
+int lumora_run_client(lumora::shell::LaunchClaim* claim)
+{
+    if (auto failure = run(std::move(*claim)))
+        lumora::fatal(*failure);
     return 0;
 }
