@@ -15,7 +15,7 @@ Result<std::uint32_t> EventListeners::listen(
     const std::string& webview_label, const std::string& event, EventTarget target, std::uint32_t handler_id)
 {
     if (!is_valid_event_name(event))
-        return Error{"Event name must include only alphanumeric characters, `-`, `/`, `:` and `_`."};
+        return Error{std::string(invalid_event_name_text)};
     std::uint32_t id = m_next_id++;
     VINCA_TRY(auto script, event_listen_script(event, id, handler_id));
     m_listeners[webview_label].push_back({id, event, std::move(target)});
@@ -27,7 +27,7 @@ Result<void> EventListeners::unlisten(
     const std::string& webview_label, const std::string& event, std::uint32_t listener_id)
 {
     if (!is_valid_event_name(event))
-        return Error{"Event name must include only alphanumeric characters, `-`, `/`, `:` and `_`."};
+        return Error{std::string(invalid_event_name_text)};
     auto webview = m_listeners.find(webview_label);
     if (webview == m_listeners.end())
         return {};

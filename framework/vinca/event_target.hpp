@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 #include <nlohmann/json.hpp>
 
@@ -33,5 +34,7 @@ bool event_reaches(const EventTarget& event, const EventTarget& listener);
 
 // Event names are made of ASCII letters, digits and "-", "/", ":" and "_".
 bool is_valid_event_name(std::string_view name);
+inline constexpr std::string_view invalid_event_name_text
+    = "Event name must include only alphanumeric characters, `-`, `/`, `:` and `_`.";
 
 } // namespace vinca
