@@ -147,7 +147,8 @@ TEST(PageObjects, ChannelsDeliverInOrderUntilTheirDocumentIsReplaced)
         auto channel = vinca::Channel::from_argument(app, "main", "__CHANNEL__:42").value();
         channel.send({{"quote", "it's"}});
         channel.send(std::string(vinca::ChannelHub::inline_limit + 1, 'x'));
-        channel.send_bytes({1, 2, 3});
+        // The page handed the same channel to another command.
+        vinca::Channel::from_argument(app, "main", "__CHANNEL__:42").value().send_bytes({1, 2, 3});
         app.run_on_main_thread([&app, record, channel, &fetched, &fetched_twice] {
             const auto& scripts = record->evaluated.at("main");
             ASSERT_EQ(scripts.size(), 3u);
@@ -155,7 +156,8 @@ TEST(PageObjects, ChannelsDeliverInOrderUntilTheirDocumentIsReplaced)
                 std::string::npos)
                 << scripts[0];
             EXPECT_NE(scripts[1].find("index: 1"), std::string::npos) << "large text is fetched";
-            EXPECT_NE(scripts[2].find("index: 2"), std::string::npos) << "and so are bytes";
+            EXPECT_NE(scripts[2].find("index: 2"), std::string::npos)
+                << "bytes too, in the page channel's one sequence";
             fetched = app.channel_hub()->take("main", 2);
             fetched_twice = app.channel_hub()->take("main", 2);
             EXPECT_FALSE(app.channel_hub()->take("other", 1)) << "another webview cannot fetch it";
