@@ -212,4 +212,36 @@ TEST(PageObjects, EventsReachTheListenersOfTheirTargetOnly)
     });
 }
 
+TEST(PageObjects, BadArgumentsOfThePathAndAppCommandsAreRefused)
+{
+    struct Case {
+        const char* plugin;
+        const char* command;
+        nlohmann::json args;
+        const char* error; // the start of the text
+    };
+    const Case cases[] = {
+        {"path", "join", {{"paths", "a/b"}}, "invalid args `paths` for command `join`: "},
+        {"path", "join", {{"paths", {"a", nullptr}}}, "invalid args `paths` for command `join`: "},
+        {"path", "resolve_directory", {{"directory", "Home"}},
+            "invalid args `directory` for command `resolve_directory`: "},
+        {"path", "resolve_directory", {{"directory", 0}}, "unknown base directory 0"},
+        {"path", "resolve_directory", {{"directory", 21}, {"path", 5}}, "invalid args `path` for command "},
+        {"path", "basename", {{"path", "/a"}, {"ext", false}}, "invalid args `ext` for command `basename`: "},
+        {"path", "is_absolute", nlohmann::json::array(), "invalid args `path` for command `is_absolute`: "},
+        {"app", "register_listener", {{"event", "e"}}, "invalid args `handler` for command `register_listener`: "},
+        {"app", "register_listener", {{"event", "e"}, {"handler", "__CHANNEL__:-1"}}, "invalid args `handler` for "},
+        {"app", "remove_listener", {{"event", "e"}, {"channelId", -1}}, "invalid args `channelId` for command "},
+        {"app", "remove_listener", {{"event", "e"}, {"channelId", 1}}, "no listener for the event \"e\" on channel 1"},
+    };
+    run_app(std::make_shared<FakeRecord>(), [&](vinca::AppHandle& app) {
+        for (const Case& c : cases) {
+            Outcome outcome = call(app, c.plugin, c.command, c.args);
+            EXPECT_FALSE(outcome.ok) << c.command << " " << c.args.dump();
+            EXPECT_TRUE(outcome.value.is_string() && outcome.value.get<std::string>().starts_with(c.error))
+                << c.command << " " << c.args.dump() << ": " << outcome.value.dump();
+        }
+    });
+}
+
 } // namespace
