@@ -1,5 +1,6 @@
 #pragma once
 
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -35,6 +36,12 @@ public:
     void manage_resource(std::function<void()> release) override { m_resources.push_back(std::move(release)); }
     void on_event(EventHook) override { }
     void emit(const Event& event) override { events.push_back(event); }
+    EventListeners& event_listeners() override { return m_listeners; }
+    ResourceTable& resources(std::string_view webview_label) override
+    {
+        return m_resource_tables[std::string(webview_label)];
+    }
+    std::shared_ptr<ChannelHub> channel_hub() override { return m_channels; }
     void with_native_window(const std::string&, std::function<void(NativeWindow&)>) override { }
 
     FakeLoop loop;
@@ -43,6 +50,9 @@ public:
 private:
     Context m_context;
     Runtime m_runtime;
+    EventListeners m_listeners{[](const std::string&, const std::string&) {}};
+    std::map<std::string, ResourceTable, std::less<>> m_resource_tables;
+    std::shared_ptr<ChannelHub> m_channels = std::make_shared<ChannelHub>(*this);
     std::vector<std::function<void()>> m_resources;
 };
 
