@@ -62,6 +62,9 @@ public:
     void on_event(EventHook hook) override;
     void emit(const Event& event) override;
     void with_native_window(const std::string& label, std::function<void(NativeWindow&)> work) override;
+    NativeWindow* native_window(std::string_view label) override;
+    std::vector<std::string> window_labels() override;
+    const Platform& platform() const override { return *m_platform; }
 
 private:
     Result<void> assemble();

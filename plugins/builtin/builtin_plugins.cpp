@@ -1,8 +1,9 @@
 #include "builtin/builtin_plugins.hpp"
 #include "builtin/builtin_js.hpp"
 #include "builtin/scripted_plugin.hpp"
+#include "builtin/webview_plugin.hpp"
+#include "builtin/window_plugin.hpp"
 #include "vinca/json_literal.hpp"
-#include "vinca/os_name.hpp"
 #include "vinca/script_template.hpp"
 
 namespace vinca::builtin {
@@ -34,9 +35,8 @@ std::vector<std::unique_ptr<Plugin>> make_builtin_plugins()
     plugins.push_back(std::make_unique<ScriptedPlugin>(
         "path", [] { return with_value(js::path_plugin(), "separators", path_separators); }));
     plugins.push_back(std::make_unique<ScriptedPlugin>("event", [] { return as_is(js::event_plugin()); }));
-    plugins.push_back(std::make_unique<ScriptedPlugin>(
-        "window", [] { return with_value(js::window_plugin(), "os_name", std::string(os_name)); }));
-    plugins.push_back(std::make_unique<ScriptedPlugin>("webview", [] { return as_is(js::webview_plugin()); }));
+    plugins.push_back(std::make_unique<WindowPlugin>());
+    plugins.push_back(std::make_unique<WebviewPlugin>());
     return plugins;
 }
 

@@ -32,6 +32,12 @@ struct FakeWindow final : vinca::NativeWindow {
     {
         log.push_back("edit " + std::to_string(int(command)));
     }
+    vinca::WindowState state() const override { return {}; }
+    std::string title() const override { return {}; }
+    vinca::Theme theme() const override { return vinca::Theme::Light; }
+    vinca::WindowGeometry geometry() const override { return {}; }
+    vinca::PhysicalRect webview_bounds() const override { return {}; }
+    std::optional<vinca::Monitor> current_monitor() const override { return std::nullopt; }
     std::vector<std::string>& log;
 };
 
@@ -67,6 +73,9 @@ struct FakePlatform final : vinca::Platform {
         log.push_back("show_about " + about.name.value_or("") + " " + about.version.value_or(""));
     }
     void hide_other_applications() override { log.push_back("hide_other_applications"); }
+    std::vector<vinca::Monitor> monitors() const override { return {}; }
+    std::optional<vinca::Monitor> primary_monitor() const override { return std::nullopt; }
+    vinca::Result<vinca::PhysicalPosition> cursor_position() const override { return vinca::PhysicalPosition{}; }
     vinca::Result<std::unique_ptr<vinca::NativeWindow>> create_window(
         const vinca::WindowOptions& window_options) override
     {

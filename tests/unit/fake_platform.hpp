@@ -20,6 +20,19 @@ struct FakeRecord {
     std::vector<WindowOptions> windows;
     std::map<std::string, std::vector<std::string>> evaluated; // scripts run, by window label
     std::map<std::string, NativeWindow*> native; // valid while the application runs
+
+    // What every fake window and the fake display answer to queries.
+    struct Screen {
+        WindowState state{.visible = true};
+        std::string title;
+        Theme theme = Theme::Light;
+        WindowGeometry geometry;
+        PhysicalRect webview;
+        std::optional<Monitor> current_monitor;
+        std::vector<Monitor> monitors;
+        std::optional<Monitor> primary_monitor;
+        Result<PhysicalPosition> cursor = PhysicalPosition{};
+    } screen;
 };
 
 class FakeWindow final : public NativeWindow {
@@ -34,10 +47,16 @@ public:
     void set_focus() override { }
     void close() override { }
     void minimize() override { }
-    void toggle_maximize() override { }
+    void toggle_maximize() override { m_record->screen.state.maximized = !m_record->screen.state.maximized; }
     void toggle_fullscreen() override { }
     void run_editing_command(EditingCommand) override { }
     void evaluate_script(const std::string& script) override { m_record->evaluated[m_label].push_back(script); }
+    WindowState state() const override { return m_record->screen.state; }
+    std::string title() const override { return m_record->screen.title; }
+    Theme theme() const override { return m_record->screen.theme; }
+    WindowGeometry geometry() const override { return m_record->screen.geometry; }
+    PhysicalRect webview_bounds() const override { return m_record->screen.webview; }
+    std::optional<Monitor> current_monitor() const override { return m_record->screen.current_monitor; }
 
 private:
     std::shared_ptr<FakeRecord> m_record;
@@ -66,6 +85,9 @@ public:
     }
 
     std::string_view engine_shim_script() const override { return "/* engine shim */"; }
+    std::vector<Monitor> monitors() const override { return m_record->screen.monitors; }
+    std::optional<Monitor> primary_monitor() const override { return m_record->screen.primary_monitor; }
+    Result<PhysicalPosition> cursor_position() const override { return m_record->screen.cursor; }
 
     Result<std::unique_ptr<NativeWindow>> create_window(const WindowOptions& window_options) override
     {
