@@ -61,6 +61,9 @@ public:
     void manage_resource(std::function<void()> release) override;
     void on_event(EventHook hook) override;
     void emit(const Event& event) override;
+    EventListeners& event_listeners() override { return m_event_listeners; }
+    ResourceTable& resources(std::string_view webview_label) override;
+    std::shared_ptr<ChannelHub> channel_hub() override { return m_channel_hub; }
     void with_native_window(const std::string& label, std::function<void(NativeWindow&)> work) override;
     NativeWindow* native_window(std::string_view label) override;
     std::vector<std::string> window_labels() override;
@@ -73,6 +76,8 @@ private:
     void activate_menu_item(const PredefinedItem& item, const std::string& label);
     bool allow_navigation(const std::string& label, const NavigationRequest& navigation);
     void on_window_destroyed(const std::string& label);
+    void on_document_replaced(const std::string& label);
+    void run_script(const std::string& label, const std::string& script);
     void release();
 
     Context m_context;
@@ -91,6 +96,9 @@ private:
 
     std::vector<std::function<void()>> m_resources;
     std::vector<EventHook> m_event_hooks; // main thread only
+    EventListeners m_event_listeners;
+    std::map<std::string, ResourceTable, std::less<>> m_resource_tables; // by webview label, main thread only
+    std::shared_ptr<ChannelHub> m_channel_hub;
 };
 
 } // namespace vinca

@@ -1,13 +1,17 @@
 #pragma once
 
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "vinca/channel_hub.hpp"
 #include "vinca/context.hpp"
 #include "vinca/event.hpp"
+#include "vinca/event_listeners.hpp"
+#include "vinca/resource_table.hpp"
 #include "vinca/result.hpp"
 #include "vinca/runtime.hpp"
 #include "vinca/webview_window.hpp"
@@ -50,7 +54,19 @@ public:
 
     // Adds a hook that receives every framework event, on the main thread.
     virtual void on_event(EventHook hook) = 0;
+    // Main thread: hands the event to the hooks and to the page listeners
+    // whose target it reaches.
     virtual void emit(const Event& event) = 0;
+
+    // The page listeners registered through the bridge. Main thread only.
+    virtual EventListeners& event_listeners() = 0;
+
+    // The objects the pages of a webview created, released with its document.
+    // Main thread only.
+    virtual ResourceTable& resources(std::string_view webview_label) = 0;
+
+    // Delivers page channels' messages; safe from any thread.
+    virtual std::shared_ptr<ChannelHub> channel_hub() = 0;
 
     // Runs work on the named window on the main thread, if it still exists.
     virtual void with_native_window(const std::string& label, std::function<void(NativeWindow&)> work) = 0;

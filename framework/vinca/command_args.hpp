@@ -1,8 +1,11 @@
 #pragma once
 
+#include <cstdint>
+#include <limits>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <type_traits>
 
 #include <nlohmann/json.hpp>
 
@@ -48,11 +51,30 @@ private:
 
     template <typename T> Result<T> convert(std::string_view key, const nlohmann::json& value) const
     {
+        // The JSON reader would truncate 1.5 and wrap -1 into a huge count;
+        // an integer argument takes whole numbers in its range only.
+        if constexpr (std::is_integral_v<T> && !std::is_same_v<T, bool>) {
+            if (value.is_number() && !integer_fits<T>(value))
+                return failure(key, "number " + value.dump() + " is not a whole number in the range of the argument");
+        }
         try {
             return value.get<T>();
         } catch (const nlohmann::json::exception& error) {
             return failure(key, error.what());
         }
+    }
+
+    template <typename T> static bool integer_fits(const nlohmann::json& value)
+    {
+        if (value.is_number_unsigned())
+            return value.get<std::uint64_t>() <= static_cast<std::uint64_t>(std::numeric_limits<T>::max());
+        if constexpr (std::is_signed_v<T>) {
+            if (value.is_number_integer()) {
+                std::int64_t number = value.get<std::int64_t>();
+                return number >= std::numeric_limits<T>::min() && number <= std::numeric_limits<T>::max();
+            }
+        }
+        return false;
     }
 
     std::string m_command;

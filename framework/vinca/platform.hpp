@@ -120,6 +120,10 @@ public:
     std::function<void(Theme)> on_theme_changed;
     std::function<void()> on_close_requested;
 
+    // A new top-level document has taken the web view's place (a load was
+    // committed); the old document's page state is gone.
+    std::function<void()> on_document_replaced;
+
     // A standard item of the window's menu was chosen, or its shortcut pressed.
     std::function<void(const PredefinedItem&)> on_menu_item;
 

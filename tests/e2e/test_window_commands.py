@@ -5,6 +5,7 @@ measure."""
 import json
 import pathlib
 import tempfile
+import time
 import unittest
 
 from harness import SITE_URL, TEST_CERT, ClientTestCase, geometry, wait_until, window_property, window_states
@@ -34,8 +35,9 @@ class WindowCommandsTest(ClientTestCase):
         self.display.run("xdotool", "mousemove", "17", "23", check=True)
         host = self.start_host("window_queries.js", extra_env={"GTK_THEME": "Adwaita:dark"})
         report = self.site.wait_for_report("window-queries")
-        results = {name: outcome["value"] for name, outcome in report["results"].items() if outcome["ok"]}
-        refusals = {name: outcome["value"] for name, outcome in report["results"].items() if not outcome["ok"]}
+        answers = {name: outcome for name, outcome in report["results"].items() if "ok" in outcome}
+        results = {name: outcome["value"] for name, outcome in answers.items() if outcome["ok"]}
+        refusals = {name: outcome["value"] for name, outcome in answers.items() if not outcome["ok"]}
         window = host.main_window()
         x, y, width, height = geometry(self.display, window)
 
@@ -80,15 +82,56 @@ class WindowCommandsTest(ClientTestCase):
         self.assertEqual(results["webview_size"], size(width, height - menu_height))
         self.assertEqual(results["webview_size"], size(report["page"]["width"], report["page"]["height"]))
 
+        self.assertEqual(results["webviewWindowInnerSize"], results["inner_size"])
+        self.assertEqual(results["webviewWindowSize"], results["webview_size"])
+        self.assertEqual(results["webviewWindows"], ["main"])
+        self.assertEqual(report["results"]["classes"], {"position": True, "size": True, "monitorSize": True,
+                                                        "webviewPosition": True})
+        self.assertEqual(report["results"]["members"], {
+            "window": ["CloseRequestedEvent", "Effect", "EffectState", "LogicalPosition", "LogicalSize",
+                       "PhysicalPosition", "PhysicalSize", "ProgressBarStatus", "UserAttentionType", "Window",
+                       "availableMonitors", "currentMonitor", "cursorPosition", "getAllWindows", "getCurrentWindow",
+                       "monitorFromPoint", "primaryMonitor"],
+            "webview": ["Webview", "getAllWebviews", "getCurrentWebview"],
+            "webviewWindow": ["WebviewWindow", "getAllWebviewWindows", "getCurrentWebviewWindow"],
+        })
+
         self.assertEqual(refusals, {
             "activity_name": "activity_name is not available on linux",
             "scene_identifier": "scene_identifier is not available on linux",
             "devtools": "Command internal_toggle_devtools not found",
             "maximize": "Command plugin:window|maximize not allowed by ACL",
+            "setTitle": "Command plugin:window|set_title not allowed by ACL",
+            "setSize": "Command plugin:window|set_size not allowed by ACL",
             "badLabel": "invalid args `label` for command `is_maximized`: "
                         "[json.exception.type_error.302] type must be string, but is number",
             "unknownLabel": 'no window labelled "elsewhere"',
         })
+        host.stop()
+
+    def test_a_listener_hears_real_resizes_and_moves_until_it_unlistens(self):
+        host = self.start_host("window_events.js")
+        self.site.wait_for_report("listening")
+        window = host.main_window()
+
+        self.display.run("xdotool", "windowsize", str(window), "700", "500", check=True)
+        resized = self.site.wait_for_report("resized")
+        self.assertEqual((resized["payload"], resized["physical"]), (size(700, 500), True))
+        self.site.wait_for_report("unlistened")
+        self.assertEqual(geometry(self.display, window)[2:], (700, 500))
+
+        self.display.run("xdotool", "windowmove", str(window), "40", "50", check=True)
+        moved = wait_until(lambda: [report for report in self.site.reports("moved")
+                                    if report["payload"] == report["outerPosition"]
+                                    and geometry(self.display, window)[:2] == (40, 50)],
+                           message="a move event with the window's new frame position")
+        self.assertLessEqual(moved[-1]["payload"]["x"], 40)
+        self.assertLessEqual(moved[-1]["payload"]["y"], 50)
+
+        self.display.run("xdotool", "windowsize", str(window), "640", "480", check=True)
+        wait_until(lambda: geometry(self.display, window)[2:] == (640, 480), message="the second resize")
+        time.sleep(1)
+        self.assertEqual(len(self.site.reports("resized")), 1, "no event after unlisten")
         host.stop()
 
     def test_a_double_click_on_a_drag_region_maximises_and_restores(self):

@@ -2,7 +2,7 @@
 // commands. Members whose commands the permission set does not grant are here
 // all the same; their calls are refused by the native side.
 const { invoke } = ns.core;
-const { PhysicalPosition, PhysicalSize } = ns.dpi;
+const { PhysicalPosition, PhysicalSize, Position, Size } = ns.dpi;
 const { listen, once, emit, emitTo } = ns.event;
 const { Window } = ns.window;
 
@@ -65,8 +65,10 @@ class Webview {
   }
 
   close() { return change(this, 'webview_close'); }
-  setSize(size) { return change(this, 'set_webview_size', { value: size }); }
-  setPosition(position) { return change(this, 'set_webview_position', { value: position }); }
+  setSize(size) { return change(this, 'set_webview_size', { value: size instanceof Size ? size : new Size(size) }); }
+  setPosition(position) {
+    return change(this, 'set_webview_position', { value: position instanceof Position ? position : new Position(position) });
+  }
   setFocus() { return change(this, 'set_webview_focus'); }
   setAutoResize(autoResize) { return change(this, 'set_webview_auto_resize', { value: autoResize }); }
   hide() { return change(this, 'webview_hide'); }

@@ -3,7 +3,7 @@
 // namespace's physical classes. Members whose commands the permission set does
 // not grant are here all the same; their calls are refused by the native side.
 const { invoke } = ns.core;
-const { LogicalPosition, LogicalSize, PhysicalPosition, PhysicalSize } = ns.dpi;
+const { LogicalPosition, LogicalSize, PhysicalPosition, PhysicalSize, Position, Size } = ns.dpi;
 const { listen, once, emit, emitTo } = ns.event;
 
 const UserAttentionType = Object.freeze({ Critical: 1, Informational: 2 });
@@ -88,13 +88,13 @@ function toMonitor(value) {
   };
 }
 
-// A position or size as the window commands take it: {Logical: {...}} or
-// {Physical: {...}}.
-function tagged(value) {
-  if (value instanceof LogicalPosition || value instanceof LogicalSize) return { Logical: { ...value } };
-  if (value instanceof PhysicalPosition || value instanceof PhysicalSize) return { Physical: { ...value } };
-  if (value && typeof value.toJSON === 'function') return value.toJSON();
-  return value;
+// Sizes and positions travel with their kind: {"Logical": {...}} or {"Physical": {...}}.
+function asSize(value) {
+  return value instanceof Size ? value : new Size(value);
+}
+
+function asPosition(value) {
+  return value instanceof Position ? value : new Position(value);
 }
 
 // Window's methods also serve WebviewWindow objects, which share its
@@ -202,11 +202,11 @@ class Window {
   setAlwaysOnTop(alwaysOnTop) { return change(this, 'set_always_on_top', { value: alwaysOnTop }); }
   setAlwaysOnBottom(alwaysOnBottom) { return change(this, 'set_always_on_bottom', { value: alwaysOnBottom }); }
   setContentProtected(protected_) { return change(this, 'set_content_protected', { value: protected_ }); }
-  setSize(size) { return change(this, 'set_size', { value: tagged(size) }); }
-  setMinSize(size) { return change(this, 'set_min_size', { value: size ? tagged(size) : null }); }
-  setMaxSize(size) { return change(this, 'set_max_size', { value: size ? tagged(size) : null }); }
+  setSize(size) { return change(this, 'set_size', { value: asSize(size) }); }
+  setMinSize(size) { return change(this, 'set_min_size', { value: size ? asSize(size) : null }); }
+  setMaxSize(size) { return change(this, 'set_max_size', { value: size ? asSize(size) : null }); }
   setSizeConstraints(constraints) { return change(this, 'set_size_constraints', { value: constraints ?? {} }); }
-  setPosition(position) { return change(this, 'set_position', { value: tagged(position) }); }
+  setPosition(position) { return change(this, 'set_position', { value: asPosition(position) }); }
   setFullscreen(fullscreen) { return change(this, 'set_fullscreen', { value: fullscreen }); }
   setSimpleFullscreen(fullscreen) { return change(this, 'set_simple_fullscreen', { value: fullscreen }); }
   setFocus() { return change(this, 'set_focus'); }
@@ -217,7 +217,7 @@ class Window {
   setCursorVisible(visible) { return change(this, 'set_cursor_visible', { value: visible }); }
   setCursorIcon(icon) { return change(this, 'set_cursor_icon', { value: icon }); }
   setBackgroundColor(color) { return change(this, 'set_background_color', { color }); }
-  setCursorPosition(position) { return change(this, 'set_cursor_position', { value: tagged(position) }); }
+  setCursorPosition(position) { return change(this, 'set_cursor_position', { value: asPosition(position) }); }
   setIgnoreCursorEvents(ignore) { return change(this, 'set_ignore_cursor_events', { value: ignore }); }
   startDragging() { return change(this, 'start_dragging'); }
   startResizeDragging(direction) { return change(this, 'start_resize_dragging', { value: direction }); }
