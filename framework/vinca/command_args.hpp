@@ -66,14 +66,16 @@ private:
 
     template <typename T> static bool integer_fits(const nlohmann::json& value)
     {
+        constexpr auto largest = static_cast<std::uint64_t>(std::numeric_limits<T>::max());
         if (value.is_number_unsigned())
-            return value.get<std::uint64_t>() <= static_cast<std::uint64_t>(std::numeric_limits<T>::max());
-        if constexpr (std::is_signed_v<T>) {
-            if (value.is_number_integer()) {
-                std::int64_t number = value.get<std::int64_t>();
-                return number >= std::numeric_limits<T>::min() && number <= std::numeric_limits<T>::max();
-            }
-        }
+            return value.get<std::uint64_t>() <= largest;
+        if (!value.is_number_integer())
+            return false;
+        std::int64_t number = value.get<std::int64_t>();
+        if (number >= 0)
+            return static_cast<std::uint64_t>(number) <= largest;
+        if constexpr (std::is_signed_v<T>)
+            return number >= std::numeric_limits<T>::min();
         return false;
     }
 

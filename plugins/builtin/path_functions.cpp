@@ -53,7 +53,7 @@ std::string normalize_path(std::string_view path)
         result += kept[i];
     }
     if (result.empty())
-        return ".";
+        return trailing ? "./" : ".";
     if (trailing && result != "/")
         result += '/';
     return result;
