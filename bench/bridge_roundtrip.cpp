@@ -167,8 +167,8 @@ std::optional<double> invoke_round_trips(int count, Path path, std::string_view 
                 {std::string(bench::scheme_fails_js()), vinca::FrameScope::MainFrameOnly, vinca::ScriptWorld::Bridge});
         auto window = app.create_window({
             .label = "main",
-            .url = vinca::WebviewUrl::app(
-                "/index.html?count=" + std::to_string(count) + "&command=" + std::string(command)),
+            .url
+            = vinca::WebviewUrl::app("/index.html?count=" + std::to_string(count) + "&command=" + std::string(command)),
             .title = "bridge round trips",
             .init_scripts = std::move(scripts),
         });

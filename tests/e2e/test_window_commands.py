@@ -121,12 +121,11 @@ class WindowCommandsTest(ClientTestCase):
         self.assertEqual(geometry(self.display, window)[2:], (700, 500))
 
         self.display.run("xdotool", "windowmove", str(window), "40", "50", check=True)
-        moved = wait_until(lambda: [report for report in self.site.reports("moved")
-                                    if report["payload"] == report["outerPosition"]
-                                    and geometry(self.display, window)[:2] == (40, 50)],
-                           message="a move event with the window's new frame position")
-        self.assertLessEqual(moved[-1]["payload"]["x"], 40)
-        self.assertLessEqual(moved[-1]["payload"]["y"], 50)
+        moved = self.site.wait_for_report("moved", where=lambda report: report["payload"] == position(40, 50))
+        # The frame is where the window manager put it; the content lies within it.
+        self.assertEqual(moved["outerPosition"], moved["payload"])
+        x, y, _, _ = geometry(self.display, window)
+        self.assertTrue(40 <= x and 50 <= y, (x, y))
 
         self.display.run("xdotool", "windowsize", str(window), "640", "480", check=True)
         wait_until(lambda: geometry(self.display, window)[2:] == (640, 480), message="the second resize")
