@@ -93,6 +93,12 @@ void add_system_queries(CommandTable& commands)
     };
 }
 
+Result<std::string> drag_region_script()
+{
+    VINCA_TRY(auto os, json_parse_expression(std::string(os_name)));
+    return fill_template(js::window_plugin(), {{"os_name", os}});
+}
+
 } // namespace
 
 WindowPlugin::WindowPlugin()
@@ -115,8 +121,7 @@ WindowPlugin::WindowPlugin()
 // the start instead of reaching a page.
 Result<void> WindowPlugin::initialize(AppHandle&, const nlohmann::json&)
 {
-    auto os = json_parse_expression(std::string(os_name));
-    auto script = os ? fill_template(js::window_plugin(), {{"os_name", os.value()}}) : Result<std::string>(os.error());
+    auto script = drag_region_script();
     if (!script)
         return Error{"page script: " + script.error().message};
     m_script = std::move(script).value();
