@@ -4,11 +4,13 @@
 // command from a local page of the vinca window "main". On the message path:
 // a bare message handler whose native side answers by evaluating a script in
 // the page, against the same invokes with the scheme made to fail in the
-// bridge's world. All windows have the same size and show the same page, the
-// embedded start page. With more than one round the four alternate, and the
-// medians are compared: a busy machine shifts single runs a lot. Last, the
-// page receives 1 MiB messages on a channel, sent from a runtime thread and
-// fetched through the bridge, and the rate in MB/s is printed.
+// bridge's world. A real plug-in's query, the window's is_maximized, shows
+// what a command that reads native state adds on the scheme path. All windows
+// have the same size and show the same page, the embedded start page. With
+// more than one round the five alternate, and the medians are compared: a busy
+// machine shifts single runs a lot. Last, the page receives 1 MiB messages on
+// a channel, sent from a runtime thread and fetched through the bridge, and the
+// rate in MB/s is printed.
 //
 //   bridge_roundtrip [--compositing] [count [rounds]]     (needs a display; default 2000 1)
 //
@@ -163,14 +165,16 @@ private:
     vinca::CommandTable m_commands;
 };
 
-// Milliseconds the page script reported for count steps in window "main".
-std::optional<double> bridge_page(std::string_view page_script, int count, Path path)
+// Milliseconds the page script reported for count steps in window "main"; the
+// round-trip page calls the given command.
+std::optional<double> bridge_page(
+    std::string_view page_script, int count, Path path, std::string_view command = "plugin:bench|ping")
 {
     auto context = lumora::config::build_context(lumora::config::embedded_assets());
     if (!context)
         return std::nullopt;
-    for (const char* command : {"plugin:bench|ping", "plugin:bench|stream", "plugin:bench|done"}) {
-        context.value().permissions.allowed_commands[command].push_back(
+    for (const char* granted : {"plugin:bench|ping", "plugin:bench|stream", "plugin:bench|done"}) {
+        context.value().permissions.allowed_commands[granted].push_back(
             {std::nullopt, {vinca::Pattern::compile("main").value()}, {}, std::nullopt});
     }
 
@@ -178,14 +182,15 @@ std::optional<double> bridge_page(std::string_view page_script, int count, Path 
     vinca::Builder builder;
     builder.plugin(std::make_unique<BenchPlugin>(result));
     builder.plugins(vinca::builtin::make_builtin_plugins());
-    builder.setup([page_script, count, path](vinca::AppHandle& app) -> vinca::Result<void> {
+    builder.setup([page_script, count, path, command](vinca::AppHandle& app) -> vinca::Result<void> {
         std::vector<vinca::InitScript> scripts = {{std::string(page_script)}};
         if (path == Path::Message)
             scripts.push_back(
                 {std::string(bench::scheme_fails_js()), vinca::FrameScope::MainFrameOnly, vinca::ScriptWorld::Bridge});
         auto window = app.create_window({
             .label = "main",
-            .url = vinca::WebviewUrl::app("/index.html?count=" + std::to_string(count)),
+            .url
+            = vinca::WebviewUrl::app("/index.html?count=" + std::to_string(count) + "&command=" + std::string(command)),
             .title = "bridge round trips",
             .init_scripts = std::move(scripts),
         });
@@ -201,6 +206,11 @@ std::optional<double> bridge_page(std::string_view page_script, int count, Path 
 std::optional<double> bridge_round_trips(int count, Path path)
 {
     return bridge_page(bench::bridge_roundtrip_js(), count, path);
+}
+
+std::optional<double> query_round_trips(int count, Path path)
+{
+    return bridge_page(bench::bridge_roundtrip_js(), count, path, "plugin:window|is_maximized");
 }
 
 void print_rate(const char* what, int count, double ms)
@@ -242,6 +252,7 @@ int main(int argc, char** argv)
         {"bridge invoke round trips", bridge_round_trips, Path::Scheme, {}},
         {"bare message handler round trips", bare_round_trips, Path::Message, {}},
         {"bridge invoke, message path", bridge_round_trips, Path::Message, {}},
+        {"window is_maximized query round trips", query_round_trips, Path::Scheme, {}},
     };
     for (int round = 0; round < rounds; ++round) {
         for (Candidate& candidate : candidates) {
@@ -260,6 +271,7 @@ int main(int argc, char** argv)
     }
     std::printf("bridge / bare rate, scheme path: %.2f\n", median(candidates[0].times) / median(candidates[1].times));
     std::printf("bridge / bare rate, message path: %.2f\n", median(candidates[2].times) / median(candidates[3].times));
+    std::printf("query / bare rate, scheme path: %.2f\n", median(candidates[0].times) / median(candidates[4].times));
 
     constexpr int transfers = 20;
     std::vector<double> transfer_times;

@@ -1,12 +1,14 @@
-// Sequential invoke round trips of a trivial admitted command from a local
-// page; the time goes back through the bridge itself.
+// Sequential invoke round trips of one admitted command (the address's
+// "command") from a local page; the time goes back through the bridge itself.
 addEventListener('load', function () {
   var invoke = window.__VINCA__.core.invoke;
-  var count = Number(new URLSearchParams(location.search).get('count'));
+  var params = new URLSearchParams(location.search);
+  var count = Number(params.get('count'));
+  var command = params.get('command');
   function roundTrips(n) {
     var chain = Promise.resolve();
     for (var i = 0; i < n; i++) {
-      chain = chain.then(function () { return invoke('plugin:bench|ping'); });
+      chain = chain.then(function () { return invoke(command, { label: 'main' }); });
     }
     return chain;
   }

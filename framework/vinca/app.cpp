@@ -5,6 +5,7 @@
 #include "vinca/ipc_request.hpp"
 #include "vinca/local_scheme.hpp"
 #include "vinca/url.hpp"
+#include "vinca/window_events.hpp"
 
 namespace vinca {
 
@@ -176,9 +177,32 @@ void App::with_native_window(const std::string& label, std::function<void(Native
     });
 }
 
+NativeWindow* App::native_window(std::string_view label)
+{
+    auto window = m_windows.find(label);
+    return window == m_windows.end() ? nullptr : window->second.get();
+}
+
+std::vector<std::string> App::window_labels()
+{
+    std::lock_guard lock(m_labels_mutex);
+    return {m_labels.begin(), m_labels.end()};
+}
+
 void App::connect_window(NativeWindow& window, const std::string& label)
 {
-    window.on_destroyed = [this, label] { on_window_destroyed(label); };
+    window.on_destroyed = [this, label] {
+        emit(destroyed_event(label));
+        on_window_destroyed(label);
+    };
+    window.on_resized = [this, label](PhysicalSize size) { emit(resized_event(label, size)); };
+    window.on_moved = [this, label](PhysicalPosition position) { emit(moved_event(label, position)); };
+    window.on_focus_changed = [this, label](bool focused) { emit(focus_event(label, focused)); };
+    window.on_scale_changed = [this, label](double scale_factor, PhysicalSize size) {
+        emit(scale_changed_event(label, scale_factor, size));
+    };
+    window.on_theme_changed = [this, label](Theme theme) { emit(theme_changed_event(label, theme)); };
+    window.on_close_requested = [this, label] { emit(close_requested_event(label)); };
     window.on_document_replaced = [this, label] { on_document_replaced(label); };
     window.on_menu_item = [this, label](const PredefinedItem& item) { activate_menu_item(item, label); };
     window.on_navigation

@@ -65,6 +65,9 @@ public:
     ResourceTable& resources(std::string_view webview_label) override;
     std::shared_ptr<ChannelHub> channel_hub() override { return m_channel_hub; }
     void with_native_window(const std::string& label, std::function<void(NativeWindow&)> work) override;
+    NativeWindow* native_window(std::string_view label) override;
+    std::vector<std::string> window_labels() override;
+    const Platform& platform() const override { return *m_platform; }
 
 private:
     Result<void> assemble();

@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "vinca/channel_hub.hpp"
 #include "vinca/context.hpp"
@@ -19,6 +20,7 @@
 namespace vinca {
 
 class NativeWindow;
+class Platform;
 class Plugin;
 
 // What plug-ins, command handlers and the setup step reach the running
@@ -68,6 +70,17 @@ public:
 
     // Runs work on the named window on the main thread, if it still exists.
     virtual void with_native_window(const std::string& label, std::function<void(NativeWindow&)> work) = 0;
+
+    // The named window, for work already on the main thread; null when there
+    // is none. The pointer is good until control returns to the event loop.
+    virtual NativeWindow* native_window(std::string_view label) = 0;
+
+    // The labels of the open windows, in label order; safe from any thread.
+    virtual std::vector<std::string> window_labels() = 0;
+
+    // The backend, for the system-wide queries (monitors, the pointer). Main
+    // thread only.
+    virtual const Platform& platform() const = 0;
 };
 
 } // namespace vinca

@@ -11,6 +11,7 @@
 #include "vinca/host_answers.hpp"
 #include "vinca/menu.hpp"
 #include "vinca/result.hpp"
+#include "vinca/window_geometry.hpp"
 #include "vinca/window_options.hpp"
 
 namespace vinca {
@@ -98,8 +99,26 @@ public:
     // Runs a script in the web view's top-level document, not waiting for it.
     virtual void evaluate_script(const std::string& script) = 0;
 
+    // What pages may ask about the window, in physical pixels. The web view's
+    // rectangle is relative to the window's content area.
+    virtual WindowState state() const = 0;
+    virtual std::string title() const = 0;
+    virtual Theme theme() const = 0;
+    virtual WindowGeometry geometry() const = 0;
+    virtual PhysicalRect webview_bounds() const = 0;
+    virtual std::optional<Monitor> current_monitor() const = 0;
+
     // Called once, on the main thread, when the window has been destroyed.
     std::function<void()> on_destroyed;
+
+    // Changes the system made to the window, each reported once as it
+    // happens. A close request is reported before the window closes.
+    std::function<void(PhysicalSize inner_size)> on_resized;
+    std::function<void(PhysicalPosition outer_position)> on_moved;
+    std::function<void(bool focused)> on_focus_changed;
+    std::function<void(double scale_factor, PhysicalSize inner_size)> on_scale_changed;
+    std::function<void(Theme)> on_theme_changed;
+    std::function<void()> on_close_requested;
 
     // A new top-level document has taken the web view's place (a load was
     // committed); the old document's page state is gone.
@@ -156,6 +175,12 @@ public:
 
     // Needs the web engine started.
     virtual Result<std::unique_ptr<NativeWindow>> create_window(const WindowOptions& window_options) = 0;
+
+    // The monitors as the display has them now; the primary one is none where
+    // the display names none.
+    virtual std::vector<Monitor> monitors() const = 0;
+    virtual std::optional<Monitor> primary_monitor() const = 0;
+    virtual Result<PhysicalPosition> cursor_position() const = 0;
 
     // Runs the event loop: calls on_ready once the loop runs, returns after
     // quit(). The system's requests to end the program (a logout, a kill, an

@@ -232,7 +232,9 @@ class FileDropTest(ClientTestCase):
         self.drag(start, self.drop_point(window, targets["drop"], top))
         self.assert_files_asked_for()
         wait_until(lambda: "drag-drop" in host.stdout, message="the drop event")
+        # The window's own events (its first move, focus) come among them.
         lines = [json.loads(line) for line in host.stdout.splitlines()]
+        lines = [line for line in lines if line["event"].startswith("vinca://drag-")]
         names = [line["event"] for line in lines]
         self.assertEqual(names[0], "vinca://drag-enter")
         self.assertEqual(names[-1], "vinca://drag-drop")

@@ -43,6 +43,9 @@ public:
     }
     std::shared_ptr<ChannelHub> channel_hub() override { return m_channels; }
     void with_native_window(const std::string&, std::function<void(NativeWindow&)>) override { }
+    NativeWindow* native_window(std::string_view) override { return nullptr; }
+    std::vector<std::string> window_labels() override { return {}; }
+    const Platform& platform() const override { return m_platform; }
 
     FakeLoop loop;
     std::vector<Event> events;
@@ -50,6 +53,7 @@ public:
 private:
     Context m_context;
     Runtime m_runtime;
+    FakePlatform m_platform{std::make_shared<FakeRecord>()};
     EventListeners m_listeners{[](const std::string&, const std::string&) {}};
     std::map<std::string, ResourceTable, std::less<>> m_resource_tables;
     std::shared_ptr<ChannelHub> m_channels = std::make_shared<ChannelHub>(*this);

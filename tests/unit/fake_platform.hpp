@@ -91,6 +91,19 @@ struct FakeRecord {
     std::map<std::string, NativeWindow*> native; // valid while the application runs
     std::map<std::string, std::vector<std::string>> evaluated; // scripts run, by window label
     FakeLoop loop;
+
+    // What every fake window and the fake display answer to queries.
+    struct Screen {
+        WindowState state{.visible = true};
+        std::string title;
+        Theme theme = Theme::Light;
+        WindowGeometry geometry;
+        PhysicalRect webview;
+        std::optional<Monitor> current_monitor;
+        std::vector<Monitor> monitors;
+        std::optional<Monitor> primary_monitor;
+        Result<PhysicalPosition> cursor = PhysicalPosition{};
+    } screen;
 };
 
 class FakeWindow final : public NativeWindow {
@@ -105,13 +118,23 @@ public:
     void set_focus() override { m_record->log.push_back("set_focus"); }
     void close() override { m_record->log.push_back("close"); }
     void minimize() override { m_record->log.push_back("minimize"); }
-    void toggle_maximize() override { m_record->log.push_back("toggle_maximize"); }
+    void toggle_maximize() override
+    {
+        m_record->log.push_back("toggle_maximize");
+        m_record->screen.state.maximized = !m_record->screen.state.maximized;
+    }
     void toggle_fullscreen() override { m_record->log.push_back("toggle_fullscreen"); }
     void run_editing_command(EditingCommand command) override
     {
         m_record->log.push_back("edit " + std::to_string(int(command)));
     }
     void evaluate_script(const std::string& script) override { m_record->evaluated[m_label].push_back(script); }
+    WindowState state() const override { return m_record->screen.state; }
+    std::string title() const override { return m_record->screen.title; }
+    Theme theme() const override { return m_record->screen.theme; }
+    WindowGeometry geometry() const override { return m_record->screen.geometry; }
+    PhysicalRect webview_bounds() const override { return m_record->screen.webview; }
+    std::optional<Monitor> current_monitor() const override { return m_record->screen.current_monitor; }
 
 private:
     std::shared_ptr<FakeRecord> m_record;
@@ -158,6 +181,9 @@ public:
         m_record->log.push_back("show_about " + about.name.value_or("") + " " + about.version.value_or(""));
     }
     void hide_other_applications() override { m_record->log.push_back("hide_other_applications"); }
+    std::vector<Monitor> monitors() const override { return m_record->screen.monitors; }
+    std::optional<Monitor> primary_monitor() const override { return m_record->screen.primary_monitor; }
+    Result<PhysicalPosition> cursor_position() const override { return m_record->screen.cursor; }
 
     Result<std::unique_ptr<NativeWindow>> create_window(const WindowOptions& window_options) override
     {

@@ -4,6 +4,7 @@
 
 #include "vinca/gtk/gtk_about_dialog.hpp"
 #include "vinca/gtk/gtk_menu_bar.hpp"
+#include "vinca/gtk/gtk_monitors.hpp"
 #include "vinca/gtk/engine_shim.hpp"
 #include "vinca/gtk/gtk_scheme.hpp"
 #include "vinca/gtk/gtk_web_context.hpp"
@@ -103,6 +104,22 @@ void GtkPlatform::show_about(const AboutMetadata& about)
 // X11 gives a program no standard way to hide other programs' windows, so
 // the item has nothing to do here.
 void GtkPlatform::hide_other_applications() { }
+
+std::vector<Monitor> GtkPlatform::monitors() const
+{
+    return display_monitors();
+}
+
+std::optional<Monitor> GtkPlatform::primary_monitor() const
+{
+    GdkMonitor* monitor = gdk_display_get_primary_monitor(gdk_display_get_default());
+    return monitor ? std::optional<Monitor>(describe_monitor(monitor)) : std::nullopt;
+}
+
+Result<PhysicalPosition> GtkPlatform::cursor_position() const
+{
+    return pointer_position();
+}
 
 Result<std::unique_ptr<NativeWindow>> GtkPlatform::create_window(const WindowOptions& window_options)
 {

@@ -31,6 +31,9 @@ public:
     void show_about(const AboutMetadata& about) override;
     void hide_other_applications() override;
     Result<std::unique_ptr<NativeWindow>> create_window(const WindowOptions& window_options) override;
+    std::vector<Monitor> monitors() const override;
+    std::optional<Monitor> primary_monitor() const override;
+    Result<PhysicalPosition> cursor_position() const override;
     void run(std::function<void()> on_ready) override;
     void quit() override;
     void post_to_main(std::function<void()> work) override;

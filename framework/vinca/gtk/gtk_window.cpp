@@ -1,6 +1,7 @@
 #include "vinca/gtk/gtk_window.hpp"
 
 #include "vinca/gtk/compat.hpp"
+#include "vinca/gtk/gtk_monitors.hpp"
 #include "vinca/gtk/gtk_shortcut_key.hpp"
 #include "vinca/gtk/gtk_webview_host.hpp"
 #include "vinca/gtk/zoom_lock.hpp"
@@ -97,20 +98,12 @@ void set_icon(GtkWindow* window, const Image& icon)
     g_bytes_unref(bytes);
 }
 
-GdkMonitor* primary_monitor()
-{
-    GdkDisplay* display = gdk_display_get_default();
-    if (GdkMonitor* monitor = gdk_display_get_primary_monitor(display))
-        return monitor;
-    return gdk_display_get_monitor(display, 0);
-}
-
 // Places the window's content area in the middle of the primary display's work
 // area. Static gravity makes the position that of the content, not of the
 // window manager's frame.
 void center_on_primary_monitor(GtkWindow* window, LogicalSize size)
 {
-    GdkMonitor* monitor = primary_monitor();
+    GdkMonitor* monitor = primary_or_first_monitor();
     if (!monitor)
         return;
     GdkRectangle area;
@@ -179,6 +172,7 @@ Result<std::unique_ptr<GtkNativeWindow>> GtkNativeWindow::create(WebKitWebContex
     lock_zoom(self->m_webview);
     webkit_web_view_load_uri(self->m_webview, window_options.url.address.c_str());
     gtk_widget_show(GTK_WIDGET(self->m_window));
+    self->connect_system_events();
     gtk_widget_grab_focus(GTK_WIDGET(self->m_webview));
     return self;
 }
@@ -212,6 +206,7 @@ void GtkNativeWindow::on_load_changed(WebKitWebView* webview, WebKitLoadEvent ev
 GtkNativeWindow::~GtkNativeWindow()
 {
     m_file_drop.reset(); // while the web view is still there
+    disconnect_system_events();
     if (m_content_manager)
         g_signal_handlers_disconnect_by_data(m_content_manager, this);
     if (m_window) {
@@ -223,6 +218,7 @@ GtkNativeWindow::~GtkNativeWindow()
 void GtkNativeWindow::on_destroy(GtkWidget*, gpointer self)
 {
     auto* window = static_cast<GtkNativeWindow*>(self);
+    window->disconnect_system_events();
     g_signal_handlers_disconnect_by_data(window->m_content_manager, window);
     window->m_content_manager = nullptr;
     window->m_window = nullptr;

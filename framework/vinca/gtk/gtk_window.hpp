@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <optional>
 
 #include "vinca/gtk/gtk_file_drop.hpp"
 #include "vinca/gtk/gtk_menu_bar.hpp"
@@ -33,7 +34,25 @@ public:
     void run_editing_command(EditingCommand command) override;
     void evaluate_script(const std::string& script) override;
 
+    // gtk_window_queries.cpp
+    WindowState state() const override;
+    std::string title() const override;
+    Theme theme() const override;
+    WindowGeometry geometry() const override;
+    PhysicalRect webview_bounds() const override;
+    std::optional<Monitor> current_monitor() const override;
+
 private:
+    // gtk_window_events.cpp: the system's changes to the window, reported
+    // through the NativeWindow callbacks.
+    void connect_system_events();
+    void disconnect_system_events();
+    static gboolean on_configure(GtkWidget*, GdkEventConfigure* event, gpointer self);
+    static gboolean on_delete(GtkWidget*, GdkEvent*, gpointer self);
+    static void on_active_changed(GObject*, GParamSpec*, gpointer self);
+    static void on_scale_factor_changed(GObject*, GParamSpec*, gpointer self);
+    static void on_theme_setting_changed(GObject*, GParamSpec*, gpointer self);
+
     GtkNativeWindow() = default;
     static void on_destroy(GtkWidget*, gpointer self);
     static gboolean on_key_press_after(GtkWidget*, GdkEventKey* event, gpointer self);
@@ -49,6 +68,10 @@ private:
     std::unique_ptr<FileDropTarget> m_file_drop;
     GdkWindowState m_state = GdkWindowState(0);
     AliveFlag m_alive;
+    GtkSettings* m_settings = nullptr; // whose theme we follow; it outlives the window
+    PhysicalSize m_reported_size;
+    PhysicalPosition m_reported_position;
+    Theme m_reported_theme = Theme::Light;
 };
 
 // The label of the window a web view belongs to; empty for a foreign view.
