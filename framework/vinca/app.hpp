@@ -61,6 +61,8 @@ public:
     void manage_resource(std::function<void()> release) override;
     void on_event(EventHook hook) override;
     void emit(const Event& event) override;
+    Menu make_default_menu() const override;
+    void set_application_menu(std::shared_ptr<MenuNode> menu) override;
     void with_native_window(const std::string& label, std::function<void(NativeWindow&)> work) override;
 
 private:
@@ -88,6 +90,7 @@ private:
 
     std::vector<std::function<void()>> m_resources;
     std::vector<EventHook> m_event_hooks; // main thread only
+    std::shared_ptr<MenuNode> m_application_menu; // a page's live menu in place of the installed one
 };
 
 } // namespace vinca

@@ -7,6 +7,8 @@
 
 #include "vinca/context.hpp"
 #include "vinca/event.hpp"
+#include "vinca/menu.hpp"
+#include "vinca/menu_node.hpp"
 #include "vinca/result.hpp"
 #include "vinca/runtime.hpp"
 #include "vinca/webview_window.hpp"
@@ -49,6 +51,13 @@ public:
     // Adds a hook that receives every framework event, on the main thread.
     virtual void on_event(EventHook hook) = 0;
     virtual void emit(const Event& event) = 0;
+
+    // A new copy of the framework's default menu, with fresh identifiers.
+    virtual Menu make_default_menu() const = 0;
+
+    // Sets the live application menu every window shows unless it has a
+    // menu of its own; null returns to the installed menu. Main thread only.
+    virtual void set_application_menu(std::shared_ptr<MenuNode> menu) = 0;
 
     // Runs work on the named window on the main thread, if it still exists.
     virtual void with_native_window(const std::string& label, std::function<void(NativeWindow&)> work) = 0;

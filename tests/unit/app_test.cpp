@@ -25,6 +25,9 @@ struct FakeWindow final : vinca::NativeWindow {
     void set_focus() override { log.push_back("set_focus"); }
     void close() override { log.push_back("close"); }
     void evaluate_script(const std::string&) override { }
+    void set_window_menu(std::shared_ptr<vinca::MenuNode>) override { }
+    void set_application_menu(std::shared_ptr<vinca::MenuNode>) override { }
+    void popup_menu(std::shared_ptr<vinca::MenuNode>, std::optional<vinca::PopupPoint>) override { }
     void minimize() override { log.push_back("minimize"); }
     void toggle_maximize() override { log.push_back("toggle_maximize"); }
     void toggle_fullscreen() override { log.push_back("toggle_fullscreen"); }

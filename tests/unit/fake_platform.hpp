@@ -20,6 +20,10 @@ struct FakeRecord {
     std::vector<WindowOptions> windows;
     std::map<std::string, std::vector<std::string>> evaluated; // scripts run, by window label
     std::map<std::string, NativeWindow*> native; // valid while the application runs
+    // Live menus as each window was last given them, and those it popped up.
+    std::map<std::string, std::shared_ptr<MenuNode>> window_menus;
+    std::map<std::string, std::shared_ptr<MenuNode>> application_menus;
+    std::map<std::string, std::vector<std::shared_ptr<MenuNode>>> popups;
 };
 
 class FakeWindow final : public NativeWindow {
@@ -38,6 +42,15 @@ public:
     void toggle_fullscreen() override { }
     void run_editing_command(EditingCommand) override { }
     void evaluate_script(const std::string& script) override { m_record->evaluated[m_label].push_back(script); }
+    void set_window_menu(std::shared_ptr<MenuNode> menu) override { m_record->window_menus[m_label] = std::move(menu); }
+    void set_application_menu(std::shared_ptr<MenuNode> menu) override
+    {
+        m_record->application_menus[m_label] = std::move(menu);
+    }
+    void popup_menu(std::shared_ptr<MenuNode> menu, std::optional<PopupPoint>) override
+    {
+        m_record->popups[m_label].push_back(std::move(menu));
+    }
 
 private:
     std::shared_ptr<FakeRecord> m_record;
