@@ -1,6 +1,6 @@
 #include "config/app_context.hpp"
 
-#include "builtin/builtin_js.hpp"
+#include "builtin/page_api.hpp"
 #include "config/resolved_permissions.hpp"
 #include "opener/opener_js.hpp"
 #include "lumora/build_settings.hpp"
@@ -39,8 +39,10 @@ vinca::Result<vinca::Context> build_context(vinca::AssetTable assets)
 
     context.default_window_icon = default_window_icon();
     context.assets = std::move(assets);
-    context.global_bridge_scripts
-        = {std::string(vinca::builtin::js::api()), std::string(vinca::opener::js::page_api())};
+    auto page_api = vinca::builtin::page_api_script();
+    if (!page_api)
+        return vinca::Error{"page API: " + page_api.error().message};
+    context.global_bridge_scripts = {std::move(page_api).value(), std::string(vinca::opener::js::page_api())};
     return context;
 }
 

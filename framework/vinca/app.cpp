@@ -1,5 +1,6 @@
 #include "vinca/app.hpp"
 
+#include "vinca/channel_fetch_plugin.hpp"
 #include "vinca/default_menu.hpp"
 #include "vinca/ipc_request.hpp"
 #include "vinca/local_scheme.hpp"
@@ -14,7 +15,10 @@ App::App(Context context, std::unique_ptr<Platform> platform, std::vector<std::u
     , m_plugins(std::move(plugins))
     , m_setup(std::move(setup))
     , m_trusted_certificate(std::move(trusted_certificate))
+    , m_event_listeners([this](const std::string& label, const std::string& script) { run_script(label, script); })
+    , m_channel_hub(std::make_shared<ChannelHub>(*this))
 {
+    m_plugins.push_back(std::make_unique<ChannelFetchPlugin>());
 }
 
 App::~App()
@@ -186,6 +190,7 @@ void App::with_native_window(const std::string& label, std::function<void(Native
 void App::connect_window(NativeWindow& window, const std::string& label)
 {
     window.on_destroyed = [this, label] { on_window_destroyed(label); };
+    window.on_document_replaced = [this, label] { on_document_replaced(label); };
     if (m_application_menu)
         window.set_application_menu(m_application_menu);
     window.on_menu_item = [this, label](const PredefinedItem& item) { activate_menu_item(item, label); };
@@ -302,6 +307,31 @@ void App::emit(const Event& event)
 {
     for (const EventHook& hook : m_event_hooks)
         hook(event);
+    m_event_listeners.deliver(event);
+}
+
+ResourceTable& App::resources(std::string_view webview_label)
+{
+    auto table = m_resource_tables.find(webview_label);
+    if (table == m_resource_tables.end())
+        table = m_resource_tables.try_emplace(std::string(webview_label)).first;
+    return table->second;
+}
+
+void App::run_script(const std::string& label, const std::string& script)
+{
+    if (auto window = m_windows.find(label); window != m_windows.end())
+        window->second->evaluate_script(script);
+}
+
+// What the old document made is released with it: its page objects, its
+// listeners and the channel messages it never fetched.
+void App::on_document_replaced(const std::string& label)
+{
+    if (auto table = m_resource_tables.find(label); table != m_resource_tables.end())
+        table->second.clear();
+    m_event_listeners.forget(label);
+    m_channel_hub->document_replaced(label);
 }
 
 void App::on_window_destroyed(const std::string& label)
@@ -312,7 +342,11 @@ void App::on_window_destroyed(const std::string& label)
     }
     // The backend reports from inside the window's own teardown, so the
     // handle is dropped once that has returned.
+    m_event_listeners.forget(label);
+    m_channel_hub->webview_destroyed(label);
     m_platform->post_to_main([this, label] {
+        // Native objects of its pages (menus, tray icons) go before the window.
+        m_resource_tables.erase(label);
         m_windows.erase(label);
         if (m_windows.empty())
             m_platform->quit();
@@ -321,8 +355,11 @@ void App::on_window_destroyed(const std::string& label)
 
 void App::release()
 {
+    m_channel_hub->detach();
+    m_resource_tables.clear();
     for (auto& [label, window] : m_windows) {
         window->on_destroyed = nullptr;
+        window->on_document_replaced = nullptr;
         window->on_ipc_message = nullptr;
     }
     m_windows.clear();

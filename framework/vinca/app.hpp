@@ -61,6 +61,9 @@ public:
     void manage_resource(std::function<void()> release) override;
     void on_event(EventHook hook) override;
     void emit(const Event& event) override;
+    EventListeners& event_listeners() override { return m_event_listeners; }
+    ResourceTable& resources(std::string_view webview_label) override;
+    std::shared_ptr<ChannelHub> channel_hub() override { return m_channel_hub; }
     Menu make_default_menu() const override;
     void set_application_menu(std::shared_ptr<MenuNode> menu) override;
     void with_native_window(const std::string& label, std::function<void(NativeWindow&)> work) override;
@@ -72,6 +75,8 @@ private:
     void activate_menu_item(const PredefinedItem& item, const std::string& label);
     bool allow_navigation(const std::string& label, const NavigationRequest& navigation);
     void on_window_destroyed(const std::string& label);
+    void on_document_replaced(const std::string& label);
+    void run_script(const std::string& label, const std::string& script);
     void release();
 
     Context m_context;
@@ -90,6 +95,9 @@ private:
 
     std::vector<std::function<void()>> m_resources;
     std::vector<EventHook> m_event_hooks; // main thread only
+    EventListeners m_event_listeners;
+    std::map<std::string, ResourceTable, std::less<>> m_resource_tables; // by webview label, main thread only
+    std::shared_ptr<ChannelHub> m_channel_hub;
     std::shared_ptr<MenuNode> m_application_menu; // a page's live menu in place of the installed one
 };
 

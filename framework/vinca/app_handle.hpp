@@ -1,14 +1,18 @@
 #pragma once
 
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
 
+#include "vinca/channel_hub.hpp"
 #include "vinca/context.hpp"
 #include "vinca/event.hpp"
+#include "vinca/event_listeners.hpp"
 #include "vinca/menu.hpp"
 #include "vinca/menu_node.hpp"
+#include "vinca/resource_table.hpp"
 #include "vinca/result.hpp"
 #include "vinca/runtime.hpp"
 #include "vinca/webview_window.hpp"
@@ -50,7 +54,19 @@ public:
 
     // Adds a hook that receives every framework event, on the main thread.
     virtual void on_event(EventHook hook) = 0;
+    // Main thread: hands the event to the hooks and to the page listeners
+    // whose target it reaches.
     virtual void emit(const Event& event) = 0;
+
+    // The page listeners registered through the bridge. Main thread only.
+    virtual EventListeners& event_listeners() = 0;
+
+    // The objects the pages of a webview created, released with its document.
+    // Main thread only.
+    virtual ResourceTable& resources(std::string_view webview_label) = 0;
+
+    // Delivers page channels' messages; safe from any thread.
+    virtual std::shared_ptr<ChannelHub> channel_hub() = 0;
 
     // A new copy of the framework's default menu, with fresh identifiers.
     virtual Menu make_default_menu() const = 0;

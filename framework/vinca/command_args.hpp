@@ -1,8 +1,11 @@
 #pragma once
 
+#include <cstdint>
+#include <limits>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <type_traits>
 
 #include <nlohmann/json.hpp>
 
@@ -50,11 +53,32 @@ private:
 
     template <typename T> Result<T> convert(std::string_view key, const nlohmann::json& value) const
     {
+        // The JSON reader would truncate 1.5 and wrap -1 into a huge count;
+        // an integer argument takes whole numbers in its range only.
+        if constexpr (std::is_integral_v<T> && !std::is_same_v<T, bool>) {
+            if (value.is_number() && !integer_fits<T>(value))
+                return failure(key, "number " + value.dump() + " is not a whole number in the range of the argument");
+        }
         try {
             return value.get<T>();
         } catch (const nlohmann::json::exception& error) {
             return failure(key, error.what());
         }
+    }
+
+    template <typename T> static bool integer_fits(const nlohmann::json& value)
+    {
+        constexpr auto largest = static_cast<std::uint64_t>(std::numeric_limits<T>::max());
+        if (value.is_number_unsigned())
+            return value.get<std::uint64_t>() <= largest;
+        if (!value.is_number_integer())
+            return false;
+        std::int64_t number = value.get<std::int64_t>();
+        if (number >= 0)
+            return static_cast<std::uint64_t>(number) <= largest;
+        if constexpr (std::is_signed_v<T>)
+            return number >= std::numeric_limits<T>::min();
+        return false;
     }
 
     std::string m_command;

@@ -21,5 +21,7 @@ std::string_view event();
 std::string_view event_listen();
 std::string_view event_unlisten();
 std::string_view event_emit();
+std::string_view channel_message();
+std::string_view channel_fetch();
 
 } // namespace vinca::framework_js

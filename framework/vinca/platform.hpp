@@ -119,6 +119,10 @@ public:
     // Called once, on the main thread, when the window has been destroyed.
     std::function<void()> on_destroyed;
 
+    // A new top-level document has taken the web view's place (a load was
+    // committed); the old document's page state is gone.
+    std::function<void()> on_document_replaced;
+
     // A standard item of the window's menu was chosen, or its shortcut pressed.
     std::function<void(const PredefinedItem&)> on_menu_item;
 

@@ -1,5 +1,9 @@
 #include "builtin/builtin_plugins.hpp"
+#include "builtin/app_plugin.hpp"
 #include "builtin/builtin_js.hpp"
+#include "builtin/event_plugin.hpp"
+#include "builtin/path_plugin.hpp"
+#include "builtin/resources_plugin.hpp"
 #include "builtin/scripted_plugin.hpp"
 #include "vinca/json_literal.hpp"
 #include "vinca/os_name.hpp"
@@ -7,13 +11,6 @@
 
 namespace vinca::builtin {
 namespace {
-
-// The path separators pages see, per system.
-#if defined(_WIN32)
-const nlohmann::json path_separators = {{"sep", "\\"}, {"delimiter", ";"}};
-#else
-const nlohmann::json path_separators = {{"sep", "/"}, {"delimiter", ":"}};
-#endif
 
 Result<std::string> with_value(std::string_view script, std::string_view name, const nlohmann::json& value)
 {
@@ -31,12 +28,13 @@ Result<std::string> as_is(std::string_view script)
 std::vector<std::unique_ptr<Plugin>> make_builtin_plugins()
 {
     std::vector<std::unique_ptr<Plugin>> plugins;
-    plugins.push_back(std::make_unique<ScriptedPlugin>(
-        "path", [] { return with_value(js::path_plugin(), "separators", path_separators); }));
-    plugins.push_back(std::make_unique<ScriptedPlugin>("event", [] { return as_is(js::event_plugin()); }));
+    plugins.push_back(std::make_unique<PathPlugin>());
+    plugins.push_back(std::make_unique<EventPlugin>());
     plugins.push_back(std::make_unique<ScriptedPlugin>(
         "window", [] { return with_value(js::window_plugin(), "os_name", std::string(os_name)); }));
     plugins.push_back(std::make_unique<ScriptedPlugin>("webview", [] { return as_is(js::webview_plugin()); }));
+    plugins.push_back(std::make_unique<AppPlugin>());
+    plugins.push_back(std::make_unique<ResourcesPlugin>());
     return plugins;
 }
 

@@ -7,8 +7,9 @@
 
 namespace vinca::builtin {
 
-// The framework's own plug-ins in the order pages expect their scripts: path,
-// event, window and webview. An application registers them after its own.
+// The framework's own plug-ins: path, event, window and webview (in the order
+// pages expect their scripts), then app and resources. An application
+// registers them after its own.
 std::vector<std::unique_ptr<Plugin>> make_builtin_plugins();
 
 } // namespace vinca::builtin

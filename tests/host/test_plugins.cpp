@@ -7,6 +7,7 @@
 
 #include "vinca/app_handle.hpp"
 #include "vinca/platform.hpp"
+#include "vinca/channel.hpp"
 #include "vinca/command_args.hpp"
 #include "vinca/event_scripts.hpp"
 
@@ -30,7 +31,8 @@ private:
     CommandTable m_commands;
 };
 
-constexpr const char* commands[] = {"echo", "bytes", "later", "listen", "unlisten", "emit"};
+constexpr const char* commands[]
+    = {"echo", "bytes", "later", "listen", "unlisten", "emit", "send", "raise", "page_state"};
 
 nlohmann::json body_json(const InvokeBody& body)
 {
@@ -109,6 +111,50 @@ CommandTable test_commands()
             return;
         }
         run_in_page(app, invoke, event_emit_script(event.value(), payload.value(), listeners.value()));
+    };
+    table["send"] = [](AppHandle& app, Invoke invoke) {
+        CommandArgs args("send", invoke.request.body);
+        auto handler = args.required<nlohmann::json>("handler");
+        auto messages = args.required<std::vector<nlohmann::json>>("messages");
+        auto bytes = args.required<std::uint32_t>("bytes");
+        if (!handler || !messages || !bytes) {
+            invoke.resolver.reject("send needs handler, messages and bytes");
+            return;
+        }
+        auto channel = Channel::from_argument(app, invoke.caller.webview_label, handler.value());
+        if (!channel) {
+            invoke.resolver.reject(channel.error().message);
+            return;
+        }
+        app.runtime().spawn([channel = std::move(channel).value(), messages = std::move(messages).value(),
+                                size = bytes.value(), resolver = invoke.resolver] {
+            for (const nlohmann::json& message : messages)
+                channel.send(message);
+            if (size > 0) {
+                Bytes data(size);
+                for (std::uint32_t i = 0; i < size; ++i)
+                    data[i] = std::uint8_t(i % 251);
+                channel.send_bytes(std::move(data));
+            }
+            resolver.resolve(nullptr);
+        });
+    };
+    table["raise"] = [](AppHandle& app, Invoke invoke) {
+        CommandArgs args("raise", invoke.request.body);
+        auto event = args.required<std::string>("event");
+        auto window = args.required<std::string>("window");
+        auto payload = args.required<nlohmann::json>("payload");
+        if (!event || !window || !payload) {
+            invoke.resolver.reject("raise needs event, window and payload");
+            return;
+        }
+        app.emit(Event{event.value(), window.value(), payload.value(), std::nullopt});
+        invoke.resolver.resolve(nullptr);
+    };
+    table["page_state"] = [](AppHandle& app, Invoke invoke) {
+        const std::string& label = invoke.caller.webview_label;
+        invoke.resolver.resolve(
+            {{"resources", app.resources(label).size()}, {"listeners", app.event_listeners().count(label)}});
     };
     return table;
 }

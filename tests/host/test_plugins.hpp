@@ -14,6 +14,11 @@ namespace vinca::testing {
 //   listen  -> {event, listener, handler}: enters a listener in the page's table
 //   unlisten-> {event, listener}
 //   emit    -> {event, payload, listeners}: delivers an event to those listeners
+//   send    -> {handler, messages, bytes}: sends the JSON messages, then that
+//              many raw bytes when not 0, on the page's channel from a
+//              runtime thread
+//   raise   -> {event, window, payload}: a framework event, as a backend raises it
+//   page_state -> {resources, listeners}: what the caller's webview holds
 std::unique_ptr<Plugin> make_test_plugin();
 
 // A stand-in for the opener: every command prints "opener <command> <body>"

@@ -182,7 +182,7 @@ TEST(Bridge, DecidesEveryCallBeforeLookingForItsCommand)
         // Admitted, but without a handler.
         {"plugin:webview|internal_toggle_devtools", local, "error", json("Command internal_toggle_devtools not found")},
         // The channel fetch needs no grant, from any page.
-        {"plugin:__VINCA_CHANNEL__|fetch", site, "error", json("Command fetch not found")},
+        {"plugin:__VINCA_CHANNEL__|fetch", site, "error", json("missing or invalid Vinca-Channel-Id header")},
         // Bare commands need admission only from remote pages.
         {"greet", local, "error", json("Command greet not found")},
         {"greet", site, "error", json("Command greet not allowed by ACL")},

@@ -198,12 +198,15 @@ std::string_view committed_url(WebKitWebView* webview)
 // The web view's own address moves to a navigation's target, even a
 // redirect's, before the old document is gone; this one moves only when the
 // new document has taken its place.
-void GtkNativeWindow::on_load_changed(WebKitWebView* webview, WebKitLoadEvent event, gpointer)
+void GtkNativeWindow::on_load_changed(WebKitWebView* webview, WebKitLoadEvent event, gpointer self)
 {
     if (event != WEBKIT_LOAD_COMMITTED)
         return;
     const char* uri = webkit_web_view_get_uri(webview);
     g_object_set_data_full(G_OBJECT(webview), committed_url_key, g_strdup(uri ? uri : ""), g_free);
+    auto* window = static_cast<GtkNativeWindow*>(self);
+    if (window->on_document_replaced)
+        window->on_document_replaced();
 }
 
 GtkNativeWindow::~GtkNativeWindow()
