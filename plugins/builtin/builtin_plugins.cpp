@@ -2,6 +2,8 @@
 #include "builtin/app_plugin.hpp"
 #include "builtin/builtin_js.hpp"
 #include "builtin/event_plugin.hpp"
+#include "builtin/image_plugin.hpp"
+#include "builtin/menu_plugin.hpp"
 #include "builtin/path_plugin.hpp"
 #include "builtin/resources_plugin.hpp"
 #include "builtin/scripted_plugin.hpp"
@@ -35,6 +37,8 @@ std::vector<std::unique_ptr<Plugin>> make_builtin_plugins()
     plugins.push_back(std::make_unique<ScriptedPlugin>("webview", [] { return as_is(js::webview_plugin()); }));
     plugins.push_back(std::make_unique<AppPlugin>());
     plugins.push_back(std::make_unique<ResourcesPlugin>());
+    plugins.push_back(std::make_unique<ImagePlugin>());
+    plugins.push_back(std::make_unique<MenuPlugin>());
     return plugins;
 }
 
