@@ -24,22 +24,41 @@ const NativeIcon = Object.freeze({
   UserGroup: 'UserGroup', UserGuest: 'UserGuest'
 });
 
-// Makes the native object; an item's action hears its activations.
+// Makes the native object; an item's action hears its activations. Items
+// given as options are made by the native side along with it, so that no
+// handle of theirs is left for the page to close; their actions hear the
+// activations on this object's channel, by item id.
 async function create(kind, options) {
-  const handler = new Channel();
+  const actions = new Map();
+  const handler = new Channel((id) => {
+    const action = actions.get(id);
+    if (action) {
+      action(id);
+    }
+  });
+  const sent = toNative(options, actions);
+  return invoke('plugin:menu|new', { kind, options: sent, handler });
+}
+
+// Options as the native side reads them: no functions, icons as images are
+// sent, nested items as [rid, kind] or options of their own.
+function toNative(options, actions) {
   const sent = options ? { ...options } : {};
+  if (typeof sent.action === 'function' && sent.id === undefined) {
+    sent.id = crypto.randomUUID();
+  }
   if (typeof sent.action === 'function') {
-    handler.onmessage = sent.action;
+    actions.set(sent.id, sent.action);
   }
   delete sent.action;
   if ('icon' in sent) {
     sent.icon = transformImage(sent.icon);
   }
   if (Array.isArray(sent.items)) {
-    const items = await Promise.all(sent.items.map(itemOf));
-    sent.items = items.map((item) => [item.rid, item.kind]);
+    sent.items = sent.items.map((item) =>
+      item instanceof MenuItemBase ? [item.rid, item.kind] : toNative(item, actions));
   }
-  return invoke('plugin:menu|new', { kind, options: sent, handler });
+  return sent;
 }
 
 // An item given as an object of this namespace, or as options to make one.
@@ -62,9 +81,22 @@ async function itemOf(item) {
   return MenuItem.new(item);
 }
 
-async function itemsOf(items) {
-  const list = await Promise.all((Array.isArray(items) ? items : [items]).map(itemOf));
-  return list.map((item) => [item.rid, item.kind]);
+// Sends items as [rid, kind]; those given as options are made for the call
+// and their handles closed after it: the menu keeps the items.
+async function withItems(items, send) {
+  const made = [];
+  const refs = await Promise.all((Array.isArray(items) ? items : [items]).map(async (item) => {
+    const created = await itemOf(item);
+    if (created !== item) {
+      made.push(created);
+    }
+    return [created.rid, created.kind];
+  }));
+  try {
+    return await send(refs);
+  } finally {
+    await Promise.all(made.map((item) => item.close()));
+  }
 }
 
 function itemFromKind([rid, id, kind]) {
@@ -196,13 +228,13 @@ class PredefinedMenuItem extends MenuItemBase {
 // What menus and submenus share: their items and popping up.
 const containerMethods = {
   append(items) {
-    return itemsOf(items).then((refs) => this.call('append', { items: refs }));
+    return withItems(items, (refs) => this.call('append', { items: refs }));
   },
   prepend(items) {
-    return itemsOf(items).then((refs) => this.call('prepend', { items: refs }));
+    return withItems(items, (refs) => this.call('prepend', { items: refs }));
   },
   insert(items, position) {
-    return itemsOf(items).then((refs) => this.call('insert', { items: refs, position }));
+    return withItems(items, (refs) => this.call('insert', { items: refs, position }));
   },
   remove(item) {
     return this.call('remove', { item: [item.rid, item.kind] });
