@@ -11,7 +11,8 @@ Result<std::vector<std::uint8_t>> byte_list(const nlohmann::json& value)
     std::vector<std::uint8_t> bytes;
     bytes.reserve(value.size());
     for (const nlohmann::json& element : value) {
-        if (!element.is_number_unsigned() || element.get<std::uint64_t>() > 255)
+        // Whole numbers parsed from a page are unsigned, those made in C++ may be signed.
+        if (!element.is_number_integer() || element.get<std::int64_t>() < 0 || element.get<std::int64_t>() > 255)
             return Error{"expected byte values from 0 to 255, got " + element.dump()};
         bytes.push_back(std::uint8_t(element.get<std::uint64_t>()));
     }

@@ -19,8 +19,10 @@ Result<Image> load_image_file(const std::string& path)
 
 Result<Image> read_image_value(AppHandle& app, std::string_view webview_label, const nlohmann::json& value)
 {
-    if (value.is_number_unsigned() && value.get<std::uint64_t>() <= std::numeric_limits<ResourceId>::max()) {
-        const auto rid = ResourceId(value.get<std::uint64_t>());
+    if (value.is_number_integer()) {
+        if (value.get<std::int64_t>() < 0 || value.get<std::int64_t>() > std::numeric_limits<ResourceId>::max())
+            return Error{"no image with rid " + value.dump()};
+        const auto rid = ResourceId(value.get<std::int64_t>());
         auto resource = app.resources(webview_label).get<ImageResource>(rid);
         if (!resource)
             return Error{"no image with rid " + std::to_string(rid)};

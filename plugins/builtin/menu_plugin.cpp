@@ -78,11 +78,12 @@ Result<std::shared_ptr<MenuNode>> read_node(AppHandle& app, const Invoke& invoke
 // The node of an item reference [rid, kind].
 Result<std::shared_ptr<MenuNode>> referenced_node(AppHandle& app, const Invoke& invoke, const json& reference)
 {
-    if (!reference.is_array() || reference.size() != 2 || !reference[0].is_number_unsigned()
-        || reference[0].get<std::uint64_t>() > std::numeric_limits<ResourceId>::max())
+    if (!reference.is_array() || reference.size() != 2 || !reference[0].is_number_integer()
+        || reference[0].get<std::int64_t>() < 0
+        || reference[0].get<std::int64_t>() > std::numeric_limits<ResourceId>::max())
         return Error{"an item reference must be [rid, kind], got " + reference.dump()};
     VINCA_TRY(auto kind, kind_named(reference[1]));
-    return node_of_kind(app, invoke, ResourceId(reference[0].get<std::uint64_t>()), kind);
+    return node_of_kind(app, invoke, ResourceId(reference[0].get<std::int64_t>()), kind);
 }
 
 Result<std::shared_ptr<MenuNode>> read_container(AppHandle& app, const Invoke& invoke, const CommandArgs& args)
