@@ -6,7 +6,9 @@
 // the page, against the same invokes with the scheme made to fail in the
 // bridge's world. All windows have the same size and show the same page, the
 // embedded start page. With more than one round the four alternate, and the
-// medians are compared: a busy machine shifts single runs a lot.
+// medians are compared: a busy machine shifts single runs a lot. Last, the
+// page receives 1 MiB messages on a channel, sent from a runtime thread and
+// fetched through the bridge, and the rate in MB/s is printed.
 //
 //   bridge_roundtrip [--compositing] [count [rounds]]     (needs a display; default 2000 1)
 //
@@ -27,6 +29,7 @@
 #include "builtin/builtin_plugins.hpp"
 #include "config/app_context.hpp"
 #include "vinca/builder.hpp"
+#include "vinca/channel.hpp"
 #include "vinca/command_args.hpp"
 
 namespace bench {
@@ -34,6 +37,7 @@ std::string_view bare_roundtrip_js();
 std::string_view bridge_roundtrip_js();
 std::string_view bare_message_js();
 std::string_view scheme_fails_js();
+std::string_view channel_transfer_js();
 } // namespace bench
 
 namespace {
@@ -117,13 +121,30 @@ std::optional<double> bare_round_trips(int count, Path path)
     return std::strtod(title.c_str() + 5, nullptr);
 }
 
-// The bench plug-in: "ping" answers null at once; "done" takes the page's time
-// and closes the window, which ends the run.
+// The bench plug-in: "ping" answers null at once; "stream" sends {bytes}
+// bytes on the page's channel {handler} from a runtime thread; "done" takes
+// the page's time and closes the window, which ends the run.
 class BenchPlugin final : public vinca::Plugin {
 public:
     explicit BenchPlugin(std::optional<double>& result)
     {
         m_commands["ping"] = [](vinca::AppHandle&, vinca::Invoke invoke) { invoke.resolver.resolve(nullptr); };
+        m_commands["stream"] = [](vinca::AppHandle& app, vinca::Invoke invoke) {
+            vinca::CommandArgs args("stream", invoke.request.body);
+            auto handler = args.required<nlohmann::json>("handler");
+            auto size = args.required<std::uint32_t>("bytes");
+            auto channel = handler ? vinca::Channel::from_argument(app, invoke.caller.webview_label, handler.value())
+                                   : vinca::Result<vinca::Channel>(handler.error());
+            if (!channel || !size) {
+                invoke.resolver.reject("stream needs a channel and a size");
+                return;
+            }
+            app.runtime().spawn(
+                [channel = std::move(channel).value(), size = size.value(), resolver = invoke.resolver] {
+                    channel.send_bytes(vinca::Bytes(size, 7));
+                    resolver.resolve(nullptr);
+                });
+        };
         m_commands["done"] = [&result](vinca::AppHandle& app, vinca::Invoke invoke) {
             auto ms = vinca::CommandArgs("done", invoke.request.body).optional<double>("ms");
             if (ms && ms.value())
@@ -142,12 +163,13 @@ private:
     vinca::CommandTable m_commands;
 };
 
-std::optional<double> bridge_round_trips(int count, Path path)
+// Milliseconds the page script reported for count steps in window "main".
+std::optional<double> bridge_page(std::string_view page_script, int count, Path path)
 {
     auto context = lumora::config::build_context(lumora::config::embedded_assets());
     if (!context)
         return std::nullopt;
-    for (const char* command : {"plugin:bench|ping", "plugin:bench|done"}) {
+    for (const char* command : {"plugin:bench|ping", "plugin:bench|stream", "plugin:bench|done"}) {
         context.value().permissions.allowed_commands[command].push_back(
             {std::nullopt, {vinca::Pattern::compile("main").value()}, {}, std::nullopt});
     }
@@ -156,8 +178,8 @@ std::optional<double> bridge_round_trips(int count, Path path)
     vinca::Builder builder;
     builder.plugin(std::make_unique<BenchPlugin>(result));
     builder.plugins(vinca::builtin::make_builtin_plugins());
-    builder.setup([count, path](vinca::AppHandle& app) -> vinca::Result<void> {
-        std::vector<vinca::InitScript> scripts = {{std::string(bench::bridge_roundtrip_js())}};
+    builder.setup([page_script, count, path](vinca::AppHandle& app) -> vinca::Result<void> {
+        std::vector<vinca::InitScript> scripts = {{std::string(page_script)}};
         if (path == Path::Message)
             scripts.push_back(
                 {std::string(bench::scheme_fails_js()), vinca::FrameScope::MainFrameOnly, vinca::ScriptWorld::Bridge});
@@ -174,6 +196,11 @@ std::optional<double> bridge_round_trips(int count, Path path)
     if (!builder.run(std::move(context).value()))
         return std::nullopt;
     return result;
+}
+
+std::optional<double> bridge_round_trips(int count, Path path)
+{
+    return bridge_page(bench::bridge_roundtrip_js(), count, path);
 }
 
 void print_rate(const char* what, int count, double ms)
@@ -233,5 +260,19 @@ int main(int argc, char** argv)
     }
     std::printf("bridge / bare rate, scheme path: %.2f\n", median(candidates[0].times) / median(candidates[1].times));
     std::printf("bridge / bare rate, message path: %.2f\n", median(candidates[2].times) / median(candidates[3].times));
+
+    constexpr int transfers = 20;
+    std::vector<double> transfer_times;
+    for (int round = 0; round < rounds; ++round) {
+        auto ms = bridge_page(bench::channel_transfer_js(), transfers, Path::Scheme);
+        if (!ms) {
+            std::fprintf(stderr, "bridge_roundtrip: the channel transfer page failed\n");
+            return 1;
+        }
+        transfer_times.push_back(*ms);
+    }
+    double seconds = median(transfer_times) / 1000;
+    std::printf("channel transfer, %d x 1 MiB: %.1f ms, %.1f MB/s\n", transfers, seconds * 1000,
+        transfers * 1048576.0 / 1e6 / seconds);
     return 0;
 }

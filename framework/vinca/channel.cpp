@@ -31,7 +31,6 @@ Channel::Channel(std::shared_ptr<ChannelHub> hub, std::string webview_label, std
     , m_webview_label(std::move(webview_label))
     , m_document(document)
     , m_id(id)
-    , m_next_index(std::make_shared<std::atomic<std::uint32_t>>(0))
 {
 }
 
@@ -58,10 +57,7 @@ void Channel::send_bytes(Bytes bytes) const
 
 void Channel::send_payload(ChannelPayload payload) const
 {
-    // The index is taken here, in the sender's order; the page puts messages
-    // that arrive out of it back in order.
-    std::uint32_t index = m_next_index->fetch_add(1);
-    m_hub->send(m_webview_label, m_document, m_id, index, std::move(payload));
+    m_hub->send(m_webview_label, m_document, m_id, std::move(payload));
 }
 
 } // namespace vinca

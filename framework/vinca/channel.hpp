@@ -1,6 +1,5 @@
 #pragma once
 
-#include <atomic>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -17,8 +16,9 @@ class AppHandle;
 
 // A page's Channel, from the "__CHANNEL__:<id>" text the page sends for it.
 // Messages reach the page's callback in the order they were sent, from
-// whatever thread. Copies share one sequence. Once the page that made it has
-// been replaced, sending delivers nothing.
+// whatever thread; every Channel made from the same page channel shares one
+// sequence. Once the page that made it has been replaced, sending delivers
+// nothing.
 class Channel {
 public:
     // Main thread (it notes the webview's current document).
@@ -38,7 +38,6 @@ private:
     std::string m_webview_label;
     std::uint64_t m_document;
     std::uint32_t m_id;
-    std::shared_ptr<std::atomic<std::uint32_t>> m_next_index;
 };
 
 } // namespace vinca

@@ -53,12 +53,16 @@ std::uint64_t ChannelHub::document(std::string_view webview_label) const
     return webview == m_webviews.end() ? 0 : webview->second.document;
 }
 
-void ChannelHub::send(const std::string& webview_label, std::uint64_t document, std::uint32_t channel_id,
-    std::uint32_t index, ChannelPayload payload)
+void ChannelHub::send(
+    const std::string& webview_label, std::uint64_t document, std::uint32_t channel_id, ChannelPayload payload)
 {
     std::lock_guard lock(m_mutex);
-    if (!m_app)
+    auto webview = m_webviews.find(webview_label);
+    if (!m_app || webview == m_webviews.end() || webview->second.document != document)
         return;
+    // Numbered and queued under one lock, so messages reach the main thread
+    // in the order of their numbers whatever threads send them.
+    std::uint32_t index = webview->second.next_index[channel_id]++;
     // The check and the script run in one task on the main thread, so no new
     // document can come between them.
     m_app->with_native_window(webview_label,
@@ -73,9 +77,10 @@ std::optional<std::string> ChannelHub::script_for(const std::string& webview_lab
     std::uint32_t channel_id, std::uint32_t index, ChannelPayload payload)
 {
     std::lock_guard lock(m_mutex);
-    Webview& webview = m_webviews[webview_label];
-    if (!m_app || webview.document != document)
+    auto found = m_webviews.find(webview_label);
+    if (!m_app || found == m_webviews.end() || found->second.document != document)
         return std::nullopt;
+    Webview& webview = found->second;
     if (auto text = inline_text(payload)) {
         auto script = message_script(channel_id, index, *text);
         return script ? std::optional(std::move(script).value()) : std::nullopt;
@@ -94,8 +99,7 @@ void ChannelHub::document_replaced(std::string_view webview_label)
     auto webview = m_webviews.find(webview_label);
     if (webview == m_webviews.end())
         webview = m_webviews.emplace(std::string(webview_label), Webview{}).first;
-    webview->second.document += 1;
-    webview->second.waiting.clear();
+    webview->second = Webview{webview->second.document + 1, {}, {}};
 }
 
 void ChannelHub::webview_destroyed(std::string_view webview_label)

@@ -34,8 +34,11 @@ public:
     // The count of the document the webview shows; channels are tied to it.
     std::uint64_t document(std::string_view webview_label) const;
 
-    void send(const std::string& webview_label, std::uint64_t document, std::uint32_t channel_id, std::uint32_t index,
-        ChannelPayload payload);
+    // Numbers the message in the page channel's sequence, which every native
+    // Channel made from the same page channel shares: a page may hand one
+    // channel to several commands.
+    void send(
+        const std::string& webview_label, std::uint64_t document, std::uint32_t channel_id, ChannelPayload payload);
 
     // Main thread: a new document replaced the webview's old one, or the
     // webview is gone. Messages waiting for the old document are dropped.
@@ -52,6 +55,7 @@ private:
     struct Webview {
         std::uint64_t document = 0;
         std::map<std::uint32_t, ChannelPayload> waiting;
+        std::map<std::uint32_t, std::uint32_t> next_index; // by page channel
     };
 
     // Main thread: the script that hands the message to the page, or nothing

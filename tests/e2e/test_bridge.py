@@ -72,7 +72,9 @@ class BridgeOnTheSiteTest(ClientTestCase):
         self.assertEqual(report["convertFileSrc"], ["asset://localhost/%2Fa%20b%2Fc%3F.png",
                                                     "ipc://localhost/plugin%3Ax%7Cy"])
         self.assertTrue(report["sameBridge"])
-        self.assertEqual(report["namespaces"], ["core", "opener"])
+        self.assertEqual(report["namespaces"], sorted([
+            "app", "core", "dpi", "event", "image", "menu", "mocks", "opener", "path", "tray", "webview",
+            "webviewWindow", "window"]))
         self.assertEqual(report["core"], sorted([
             "Channel", "PluginListener", "Resource", "SERIALIZE_TO_IPC_FN", "addPluginListener", "checkPermissions",
             "convertFileSrc", "invoke", "isVinca", "requestPermissions", "transformCallback"]))

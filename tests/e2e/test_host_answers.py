@@ -221,6 +221,25 @@ class FileDropTest(ClientTestCase):
         self.assertEqual(lines[-1]["window"], "main")
         self.assertEqual(self.site.reports("page-drag"), [])
 
+    def test_drag_events_reach_the_listeners_of_a_local_page(self):
+        files = [pathlib.Path(tempfile.mkdtemp()) / "photo.png"]
+        files[0].write_text("dropped")
+        start = self.start_drag_source(*files)
+        host_scripts = pathlib.Path(__file__).resolve().parent.parent / "host" / "scripts"
+        page_script = pathlib.Path(tempfile.mkdtemp(prefix="vinca-script-")) / "drag_listener.js"
+        page_script.write_text(f"var REPORT_URL = {json.dumps(SITE_URL + '/report')};\n"
+                               + (host_scripts / "report.js").read_text()
+                               + (host_scripts / "drag_listener.js").read_text())
+        host = self.start_client("vinca_test_host", args=[
+            "--app", "/index.html", "--script", str(page_script), "--trust", "127.0.0.1", TEST_CERT])
+        window = host.main_window()
+        self.site.wait_for_report("drag-listening")
+        x, y, width, height = geometry(self.display, window)
+        self.drag(start, (x + width // 2, y + height // 2))
+        report = self.site.wait_for_report("page-drag-events")
+        self.assertEqual((report["heard"][0], report["heard"][-1]), ("vinca://drag-enter", "vinca://drag-drop"))
+        self.assertEqual(report["paths"], [str(files[0])])
+
 
 if __name__ == "__main__":
     unittest.main()

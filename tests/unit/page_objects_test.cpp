@@ -147,7 +147,8 @@ TEST(PageObjects, ChannelsDeliverInOrderUntilTheirDocumentIsReplaced)
         auto channel = vinca::Channel::from_argument(app, "main", "__CHANNEL__:42").value();
         channel.send({{"quote", "it's"}});
         channel.send(std::string(vinca::ChannelHub::inline_limit + 1, 'x'));
-        channel.send_bytes({1, 2, 3});
+        // The page handed the same channel to another command.
+        vinca::Channel::from_argument(app, "main", "__CHANNEL__:42").value().send_bytes({1, 2, 3});
         app.run_on_main_thread([&app, record, channel, &fetched, &fetched_twice] {
             const auto& scripts = record->evaluated.at("main");
             ASSERT_EQ(scripts.size(), 3u);
@@ -155,7 +156,8 @@ TEST(PageObjects, ChannelsDeliverInOrderUntilTheirDocumentIsReplaced)
                 std::string::npos)
                 << scripts[0];
             EXPECT_NE(scripts[1].find("index: 1"), std::string::npos) << "large text is fetched";
-            EXPECT_NE(scripts[2].find("index: 2"), std::string::npos) << "and so are bytes";
+            EXPECT_NE(scripts[2].find("index: 2"), std::string::npos)
+                << "bytes too, in the page channel's one sequence";
             fetched = app.channel_hub()->take("main", 2);
             fetched_twice = app.channel_hub()->take("main", 2);
             EXPECT_FALSE(app.channel_hub()->take("other", 1)) << "another webview cannot fetch it";
@@ -207,6 +209,38 @@ TEST(PageObjects, EventsReachTheListenersOfTheirTargetOnly)
         };
         for (const Bad& b : bad)
             EXPECT_FALSE(call(app, "event", b.command, b.args).ok) << b.command << " " << b.args.dump();
+    });
+}
+
+TEST(PageObjects, BadArgumentsOfThePathAndAppCommandsAreRefused)
+{
+    struct Case {
+        const char* plugin;
+        const char* command;
+        nlohmann::json args;
+        const char* error; // the start of the text
+    };
+    const Case cases[] = {
+        {"path", "join", {{"paths", "a/b"}}, "invalid args `paths` for command `join`: "},
+        {"path", "join", {{"paths", {"a", nullptr}}}, "invalid args `paths` for command `join`: "},
+        {"path", "resolve_directory", {{"directory", "Home"}},
+            "invalid args `directory` for command `resolve_directory`: "},
+        {"path", "resolve_directory", {{"directory", 0}}, "unknown base directory 0"},
+        {"path", "resolve_directory", {{"directory", 21}, {"path", 5}}, "invalid args `path` for command "},
+        {"path", "basename", {{"path", "/a"}, {"ext", false}}, "invalid args `ext` for command `basename`: "},
+        {"path", "is_absolute", nlohmann::json::array(), "invalid args `path` for command `is_absolute`: "},
+        {"app", "register_listener", {{"event", "e"}}, "invalid args `handler` for command `register_listener`: "},
+        {"app", "register_listener", {{"event", "e"}, {"handler", "__CHANNEL__:-1"}}, "invalid args `handler` for "},
+        {"app", "remove_listener", {{"event", "e"}, {"channelId", -1}}, "invalid args `channelId` for command "},
+        {"app", "remove_listener", {{"event", "e"}, {"channelId", 1}}, "no listener for the event \"e\" on channel 1"},
+    };
+    run_app(std::make_shared<FakeRecord>(), [&](vinca::AppHandle& app) {
+        for (const Case& c : cases) {
+            Outcome outcome = call(app, c.plugin, c.command, c.args);
+            EXPECT_FALSE(outcome.ok) << c.command << " " << c.args.dump();
+            EXPECT_TRUE(outcome.value.is_string() && outcome.value.get<std::string>().starts_with(c.error))
+                << c.command << " " << c.args.dump() << ": " << outcome.value.dump();
+        }
     });
 }
 
