@@ -11,10 +11,16 @@ property that must hold at its end.
               running client: each ends with status 0, the one window stays,
               and the client's memory after the first 100 and at the end
               differ by less than 5 MB.
+  media       MEDIA_CYCLES cycles (default 10,000) of making and closing an
+              image, a menu with a submenu and an icon item showing that
+              image, from a local page of the test host; every cycle works,
+              the page's resource table is empty at the end, and the
+              client's memory after the first 1,000 and at the end differ by
+              less than 5 MB.
   kills       KILLS kills of the web content processes (default 20): the
               page reloads with the lock every time, in the same window.
 
-    LUMORA_BUILD_DIR=build-test bench/soak.py [--calls N] [--handovers N] [--kills N] [--only NAME]
+    LUMORA_BUILD_DIR=build-test bench/soak.py [--calls N] [--media N] [--handovers N] [--kills N] [--only NAME]
 
 Exits 1 when a property fails. The test command runs a short smoke of each.
 """
@@ -85,6 +91,31 @@ def soak_calls(display, site, count):
     return end["failures"] == 0 and final[0] - warm[0] < LIMIT_KIB
 
 
+def soak_media(display, site, count):
+    site.clear_reports()
+    script = pathlib.Path(tempfile.mkdtemp(prefix="soak-")) / "soak_media.js"
+    script.write_text(f"var REPORT_URL = {json.dumps(harness.SITE_URL + '/report')};\n"
+                      f"var SOAK_CYCLES = {count};\n" + (HOST_SCRIPTS / "report.js").read_text()
+                      + (BENCH / "pages" / "soak_media.js").read_text())
+    host = harness.Client(display, "vinca_test_host", args=[
+        "--label", "main", "--app", "/index.html", "--script", str(script),
+        "--trust", "127.0.0.1", harness.TEST_CERT]).start()
+    try:
+        site.wait_for_report("soak-media-warm", timeout=300)
+        warm = memory(host.process.pid, settle=0.5)  # the page waits 2 s before going on
+        started = time.monotonic()
+        end = site.wait_for_report("soak-media-end", timeout=max(300, count / 10))
+        elapsed = time.monotonic() - started
+        final = memory(host.process.pid)
+    finally:
+        host.cleanup()
+        script.unlink()
+        script.parent.rmdir()
+    print(f"media: {end['cycles']} cycles, {end['failures']} failed, {(end['cycles'] - 1000) / elapsed:.0f}/s, "
+          f"{end['resources']} resources left; memory after 1,000 and at the end: {describe(warm, final)}")
+    return end["failures"] == 0 and end["resources"] == 0 and final[0] - warm[0] < LIMIT_KIB
+
+
 def soak_handovers(display, site, count):
     site.clear_reports()
     first = harness.Client(display).start()
@@ -149,8 +180,9 @@ def main():
     parser = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
     parser.add_argument("--calls", type=int, default=20000)
     parser.add_argument("--handovers", type=int, default=1000)
+    parser.add_argument("--media", type=int, default=10000)
     parser.add_argument("--kills", type=int, default=20)
-    parser.add_argument("--only", choices=["calls", "handovers", "kills"], nargs="+")
+    parser.add_argument("--only", choices=["calls", "media", "handovers", "kills"], nargs="+")
     args = parser.parse_args()
 
     display = harness.Display().start()
@@ -160,6 +192,8 @@ def main():
         harness.remove_instance_files()
         if args.only is None or "calls" in args.only:
             results["calls"] = soak_calls(display, site, max(args.calls, 1001))
+        if args.only is None or "media" in args.only:
+            results["media"] = soak_media(display, site, max(args.media, 1001))
         if args.only is None or "handovers" in args.only:
             results["handovers"] = soak_handovers(display, site, args.handovers)
         if args.only is None or "kills" in args.only:

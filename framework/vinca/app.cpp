@@ -109,10 +109,21 @@ Result<void> App::assemble()
     return m_platform->start_web_engine();
 }
 
+Menu App::make_default_menu() const
+{
+    return build_default_menu(DefaultMenuSource::from(m_context, m_platform->application_name()));
+}
+
+void App::set_application_menu(std::shared_ptr<MenuNode> menu)
+{
+    m_application_menu = menu;
+    for (const auto& [label, window] : m_windows)
+        window->set_application_menu(menu);
+}
+
 Result<void> App::install_default_menu()
 {
-    Menu menu = build_default_menu(DefaultMenuSource::from(m_context, m_platform->application_name()));
-    if (auto installed = m_platform->set_application_menu(std::move(menu)); !installed)
+    if (auto installed = m_platform->set_application_menu(make_default_menu()); !installed)
         return Error{"cannot install the application menu: " + installed.error().message};
     return {};
 }
@@ -204,6 +215,8 @@ void App::connect_window(NativeWindow& window, const std::string& label)
     window.on_theme_changed = [this, label](Theme theme) { emit(theme_changed_event(label, theme)); };
     window.on_close_requested = [this, label] { emit(close_requested_event(label)); };
     window.on_document_replaced = [this, label] { on_document_replaced(label); };
+    if (m_application_menu)
+        window.set_application_menu(m_application_menu);
     window.on_menu_item = [this, label](const PredefinedItem& item) { activate_menu_item(item, label); };
     window.on_navigation
         = [this, label](const NavigationRequest& navigation) { return allow_navigation(label, navigation); };
@@ -374,6 +387,7 @@ void App::release()
         window->on_ipc_message = nullptr;
     }
     m_windows.clear();
+    m_application_menu.reset();
     {
         std::lock_guard lock(m_labels_mutex);
         m_labels.clear();

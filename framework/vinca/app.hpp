@@ -64,6 +64,8 @@ public:
     EventListeners& event_listeners() override { return m_event_listeners; }
     ResourceTable& resources(std::string_view webview_label) override;
     std::shared_ptr<ChannelHub> channel_hub() override { return m_channel_hub; }
+    Menu make_default_menu() const override;
+    void set_application_menu(std::shared_ptr<MenuNode> menu) override;
     void with_native_window(const std::string& label, std::function<void(NativeWindow&)> work) override;
     NativeWindow* native_window(std::string_view label) override;
     std::vector<std::string> window_labels() override;
@@ -99,6 +101,7 @@ private:
     EventListeners m_event_listeners;
     std::map<std::string, ResourceTable, std::less<>> m_resource_tables; // by webview label, main thread only
     std::shared_ptr<ChannelHub> m_channel_hub;
+    std::shared_ptr<MenuNode> m_application_menu; // a page's live menu in place of the installed one
 };
 
 } // namespace vinca

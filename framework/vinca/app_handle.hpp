@@ -11,6 +11,8 @@
 #include "vinca/context.hpp"
 #include "vinca/event.hpp"
 #include "vinca/event_listeners.hpp"
+#include "vinca/menu.hpp"
+#include "vinca/menu_node.hpp"
 #include "vinca/resource_table.hpp"
 #include "vinca/result.hpp"
 #include "vinca/runtime.hpp"
@@ -67,6 +69,13 @@ public:
 
     // Delivers page channels' messages; safe from any thread.
     virtual std::shared_ptr<ChannelHub> channel_hub() = 0;
+
+    // A new copy of the framework's default menu, with fresh identifiers.
+    virtual Menu make_default_menu() const = 0;
+
+    // Sets the live application menu every window shows unless it has a
+    // menu of its own; null returns to the installed menu. Main thread only.
+    virtual void set_application_menu(std::shared_ptr<MenuNode> menu) = 0;
 
     // Runs work on the named window on the main thread, if it still exists.
     virtual void with_native_window(const std::string& label, std::function<void(NativeWindow&)> work) = 0;

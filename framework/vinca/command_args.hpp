@@ -43,11 +43,13 @@ public:
         return std::optional<T>(std::move(converted));
     }
 
+    // An argument error in the page's text, for checks beyond the JSON type.
+    Error failure(std::string_view key, const std::string& reason) const;
+
 private:
     // The value under the key, null when the body has none; an error for a
     // raw-bytes body, which has no keys.
     Result<const nlohmann::json*> lookup(std::string_view key) const;
-    Error failure(std::string_view key, const std::string& reason) const;
 
     template <typename T> Result<T> convert(std::string_view key, const nlohmann::json& value) const
     {

@@ -10,6 +10,7 @@
 
 #include "vinca/host_answers.hpp"
 #include "vinca/menu.hpp"
+#include "vinca/menu_node.hpp"
 #include "vinca/result.hpp"
 #include "vinca/window_geometry.hpp"
 #include "vinca/window_options.hpp"
@@ -80,6 +81,14 @@ struct NavigationRequest {
 // Answers one message to the handler "ipc". Call it once, from any thread.
 using MessageReply = std::function<void(std::string reply)>;
 
+// Where a menu pops up, relative to the web view's top left corner.
+struct PopupPoint {
+    enum class Unit { Physical, Logical };
+    double x = 0;
+    double y = 0;
+    Unit unit = Unit::Physical;
+};
+
 // One native window with its web view, as the backend keeps it. Every method
 // runs on the main thread, and so does every callback.
 class NativeWindow {
@@ -107,6 +116,14 @@ public:
     virtual WindowGeometry geometry() const = 0;
     virtual PhysicalRect webview_bounds() const = 0;
     virtual std::optional<Monitor> current_monitor() const = 0;
+    // Live menus (see MenuNode), shown as they change. The window's menu bar
+    // is its own menu when it has one, else the application's live menu when
+    // one is set, else the installed application menu. Null clears a slot.
+    virtual void set_window_menu(std::shared_ptr<MenuNode> menu) = 0;
+    virtual void set_application_menu(std::shared_ptr<MenuNode> menu) = 0;
+
+    // Shows the menu as a context menu at the point, or at the pointer.
+    virtual void popup_menu(std::shared_ptr<MenuNode> menu, std::optional<PopupPoint> at) = 0;
 
     // Called once, on the main thread, when the window has been destroyed.
     std::function<void()> on_destroyed;

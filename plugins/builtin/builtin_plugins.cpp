@@ -1,6 +1,8 @@
 #include "builtin/builtin_plugins.hpp"
 #include "builtin/app_plugin.hpp"
 #include "builtin/event_plugin.hpp"
+#include "builtin/image_plugin.hpp"
+#include "builtin/menu_plugin.hpp"
 #include "builtin/path_plugin.hpp"
 #include "builtin/resources_plugin.hpp"
 #include "builtin/webview_plugin.hpp"
@@ -17,6 +19,8 @@ std::vector<std::unique_ptr<Plugin>> make_builtin_plugins()
     plugins.push_back(std::make_unique<WebviewPlugin>());
     plugins.push_back(std::make_unique<AppPlugin>());
     plugins.push_back(std::make_unique<ResourcesPlugin>());
+    plugins.push_back(std::make_unique<ImagePlugin>());
+    plugins.push_back(std::make_unique<MenuPlugin>());
     return plugins;
 }
 

@@ -62,8 +62,10 @@ def key_binding(node):
 
 def describe(node):
     entry = {"role": node.get_role_name(), "name": node.get_name()}
-    if node.get_role() == Atspi.Role.MENU_ITEM:
+    if node.get_role() in (Atspi.Role.MENU_ITEM, Atspi.Role.CHECK_MENU_ITEM):
         entry["mnemonic"], entry["shortcut"] = key_binding(node)
+    if node.get_role() == Atspi.Role.CHECK_MENU_ITEM:
+        entry["checked"] = node.get_state_set().contains(Atspi.StateType.CHECKED)
     if node.get_role() == Atspi.Role.MENU and node.get_child_count() == 0:
         entry["items"] = []
     elif node.get_role() == Atspi.Role.MENU:

@@ -46,6 +46,8 @@ public:
     NativeWindow* native_window(std::string_view) override { return nullptr; }
     std::vector<std::string> window_labels() override { return {}; }
     const Platform& platform() const override { return m_platform; }
+    Menu make_default_menu() const override { return {}; }
+    void set_application_menu(std::shared_ptr<MenuNode>) override { }
 
     FakeLoop loop;
     std::vector<Event> events;

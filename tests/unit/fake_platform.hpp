@@ -104,6 +104,10 @@ struct FakeRecord {
         std::optional<Monitor> primary_monitor;
         Result<PhysicalPosition> cursor = PhysicalPosition{};
     } screen;
+    // Live menus as each window was last given them, and those it popped up.
+    std::map<std::string, std::shared_ptr<MenuNode>> window_menus;
+    std::map<std::string, std::shared_ptr<MenuNode>> application_menus;
+    std::map<std::string, std::vector<std::shared_ptr<MenuNode>>> popups;
 };
 
 class FakeWindow final : public NativeWindow {
@@ -135,6 +139,15 @@ public:
     WindowGeometry geometry() const override { return m_record->screen.geometry; }
     PhysicalRect webview_bounds() const override { return m_record->screen.webview; }
     std::optional<Monitor> current_monitor() const override { return m_record->screen.current_monitor; }
+    void set_window_menu(std::shared_ptr<MenuNode> menu) override { m_record->window_menus[m_label] = std::move(menu); }
+    void set_application_menu(std::shared_ptr<MenuNode> menu) override
+    {
+        m_record->application_menus[m_label] = std::move(menu);
+    }
+    void popup_menu(std::shared_ptr<MenuNode> menu, std::optional<PopupPoint>) override
+    {
+        m_record->popups[m_label].push_back(std::move(menu));
+    }
 
 private:
     std::shared_ptr<FakeRecord> m_record;

@@ -2,6 +2,7 @@
 
 #include "vinca/gtk/compat.hpp"
 #include "vinca/gtk/gtk_monitors.hpp"
+#include "vinca/gtk/gtk_live_menu.hpp"
 #include "vinca/gtk/gtk_shortcut_key.hpp"
 #include "vinca/gtk/gtk_webview_host.hpp"
 #include "vinca/gtk/zoom_lock.hpp"
@@ -138,12 +139,11 @@ Result<std::unique_ptr<GtkNativeWindow>> GtkNativeWindow::create(WebKitWebContex
             window->on_file_drag(drag);
     });
 
-    self->m_menu_bar = std::make_unique<GtkMenuBarView>(std::move(menu), [window](const PredefinedItem& item) {
-        if (window->on_menu_item)
-            window->on_menu_item(item);
-    });
+    self->m_menu_bar = std::make_unique<GtkMenuBarView>(
+        std::move(menu), [window](const PredefinedItem& item) { window->carry_out(item); });
     GtkWidget* menu_bar = self->m_menu_bar->widget();
     GtkWidget* layout = gtk_box_new(GTK_ORIENTATION_VERTICAL, 0);
+    self->m_layout = GTK_BOX(layout);
     gtk_box_pack_start(GTK_BOX(layout), menu_bar, FALSE, FALSE, 0);
     gtk_box_pack_start(GTK_BOX(layout), GTK_WIDGET(self->m_webview), TRUE, TRUE, 0);
     gtk_widget_show_all(layout);
@@ -223,6 +223,8 @@ void GtkNativeWindow::on_destroy(GtkWidget*, gpointer self)
     window->m_content_manager = nullptr;
     window->m_window = nullptr;
     window->m_webview = nullptr;
+    window->m_layout = nullptr;
+    window->m_live_menu_bar = nullptr;
     window->m_file_drop.reset();
     if (window->on_destroyed)
         window->on_destroyed();
@@ -234,6 +236,8 @@ void GtkNativeWindow::on_destroy(GtkWidget*, gpointer self)
 gboolean GtkNativeWindow::on_key_press_after(GtkWidget*, GdkEventKey* event, gpointer self)
 {
     auto* window = static_cast<GtkNativeWindow*>(self);
+    if (const auto& menu = window->live_menu())
+        return activate_live_shortcut(*menu, *event, [window](const PredefinedItem& item) { window->carry_out(item); });
     return window->m_menu_bar->activate_shortcut(*event);
 }
 
@@ -242,7 +246,7 @@ gboolean GtkNativeWindow::on_window_state(GtkWidget*, GdkEventWindowState* event
     auto* window = static_cast<GtkNativeWindow*>(self);
     window->m_state = event->new_window_state;
     // In full screen the page has the whole screen; the menu bar returns with the window.
-    gtk_widget_set_visible(window->m_menu_bar->widget(), !(event->new_window_state & GDK_WINDOW_STATE_FULLSCREEN));
+    gtk_widget_set_visible(window->shown_menu_bar(), !(event->new_window_state & GDK_WINDOW_STATE_FULLSCREEN));
     return FALSE;
 }
 
@@ -268,6 +272,75 @@ void GtkNativeWindow::evaluate_script(const std::string& script)
         webkit_web_view_evaluate_javascript(
             m_webview, script.c_str(), gssize(script.size()), nullptr, nullptr, nullptr, nullptr, nullptr);
     }
+}
+
+void GtkNativeWindow::carry_out(const PredefinedItem& item)
+{
+    if (on_menu_item)
+        on_menu_item(item);
+}
+
+void GtkNativeWindow::set_window_menu(std::shared_ptr<MenuNode> menu)
+{
+    m_window_menu = std::move(menu);
+    show_menu_bar();
+}
+
+void GtkNativeWindow::set_application_menu(std::shared_ptr<MenuNode> menu)
+{
+    m_live_application_menu = std::move(menu);
+    show_menu_bar();
+}
+
+// Puts the live menu, if any, in the installed menu's place at the top.
+void GtkNativeWindow::show_menu_bar()
+{
+    if (!m_layout)
+        return;
+    if (m_live_menu_bar) {
+        gtk_widget_destroy(m_live_menu_bar);
+        m_live_menu_bar = nullptr;
+    }
+    const bool full_screen = m_state & GDK_WINDOW_STATE_FULLSCREEN;
+    if (const auto& menu = live_menu()) {
+        m_live_menu_bar = build_live_menu_bar(menu, [this](const PredefinedItem& item) { carry_out(item); });
+        gtk_box_pack_start(m_layout, m_live_menu_bar, FALSE, FALSE, 0);
+        gtk_box_reorder_child(m_layout, m_live_menu_bar, 0);
+    }
+    gtk_widget_set_visible(m_menu_bar->widget(), !m_live_menu_bar && !full_screen);
+    if (m_live_menu_bar)
+        gtk_widget_set_visible(m_live_menu_bar, !full_screen);
+}
+
+void GtkNativeWindow::popup_menu(std::shared_ptr<MenuNode> menu, std::optional<PopupPoint> at)
+{
+    if (!m_webview)
+        return;
+    GtkWidget* popup = build_live_popup(std::move(menu), [this](const PredefinedItem& item) { carry_out(item); });
+    gtk_menu_attach_to_widget(GTK_MENU(popup), GTK_WIDGET(m_webview), nullptr);
+    // Gone once closed; later, because the chosen item is activated after the menu closes.
+    g_signal_connect(popup, "deactivate", G_CALLBACK(+[](GtkMenuShell* shell, gpointer) {
+        g_idle_add_full(
+            G_PRIORITY_DEFAULT_IDLE,
+            [](gpointer menu) -> gboolean {
+                gtk_widget_destroy(GTK_WIDGET(menu));
+                return G_SOURCE_REMOVE;
+            },
+            g_object_ref(shell), g_object_unref);
+    }),
+        nullptr);
+    if (!at) {
+        gtk_menu_popup_at_pointer(GTK_MENU(popup), nullptr);
+        return;
+    }
+    // GTK places widgets in logical pixels.
+    const double scale
+        = at->unit == PopupPoint::Unit::Physical ? gtk_widget_get_scale_factor(GTK_WIDGET(m_webview)) : 1;
+    GdkRectangle point{int(at->x / scale), int(at->y / scale), 1, 1};
+    GtkWidget* toplevel = GTK_WIDGET(m_window);
+    gtk_widget_translate_coordinates(GTK_WIDGET(m_webview), toplevel, point.x, point.y, &point.x, &point.y);
+    gtk_menu_popup_at_rect(GTK_MENU(popup), gtk_widget_get_window(toplevel), &point, GDK_GRAVITY_NORTH_WEST,
+        GDK_GRAVITY_NORTH_WEST, nullptr);
 }
 
 void GtkNativeWindow::unminimize()

@@ -4,6 +4,7 @@
 #include <webkit2/webkit2.h>
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <optional>
@@ -33,6 +34,9 @@ public:
     void toggle_fullscreen() override;
     void run_editing_command(EditingCommand command) override;
     void evaluate_script(const std::string& script) override;
+    void set_window_menu(std::shared_ptr<MenuNode> menu) override;
+    void set_application_menu(std::shared_ptr<MenuNode> menu) override;
+    void popup_menu(std::shared_ptr<MenuNode> menu, std::optional<PopupPoint> at) override;
 
     // gtk_window_queries.cpp
     WindowState state() const override;
@@ -60,11 +64,23 @@ private:
     static gboolean on_script_message(
         WebKitUserContentManager*, JSCValue* value, WebKitScriptMessageReply* reply, gpointer self);
     static void on_load_changed(WebKitWebView* webview, WebKitLoadEvent event, gpointer self);
+    void carry_out(const PredefinedItem& item);
+    // The live menu the window shows, if any: its own, else the application's.
+    const std::shared_ptr<MenuNode>& live_menu() const
+    {
+        return m_window_menu ? m_window_menu : m_live_application_menu;
+    }
+    void show_menu_bar();
+    GtkWidget* shown_menu_bar() const { return m_live_menu_bar ? m_live_menu_bar : m_menu_bar->widget(); }
 
     GtkWindow* m_window = nullptr;
     WebKitWebView* m_webview = nullptr;
     WebKitUserContentManager* m_content_manager = nullptr; // owned by the web view
     std::unique_ptr<GtkMenuBarView> m_menu_bar;
+    GtkBox* m_layout = nullptr; // the menu bar above the web view
+    std::shared_ptr<MenuNode> m_window_menu;
+    std::shared_ptr<MenuNode> m_live_application_menu;
+    GtkWidget* m_live_menu_bar = nullptr; // in place of m_menu_bar while a live menu is shown
     std::unique_ptr<FileDropTarget> m_file_drop;
     GdkWindowState m_state = GdkWindowState(0);
     AliveFlag m_alive;
