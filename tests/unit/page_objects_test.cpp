@@ -3,36 +3,15 @@
 // replaced document or a destroyed window.
 #include <gtest/gtest.h>
 
-#include "builtin/builtin_plugins.hpp"
-#include "config/app_context.hpp"
-#include "tests/unit/fake_platform.hpp"
-#include "vinca/builder.hpp"
+#include "tests/unit/running_app.hpp"
 #include "vinca/channel.hpp"
 
 namespace {
 
-using vinca::testing::FakePlatform;
+using vinca::testing::call;
 using vinca::testing::FakeRecord;
-
-struct Outcome {
-    bool ok = false;
-    nlohmann::json value;
-};
-
-// Calls a command's handler as the bridge would for the webview's local page.
-Outcome call(vinca::AppHandle& app, std::string_view plugin, const std::string& command, nlohmann::json args,
-    const std::string& label = "main")
-{
-    auto outcome = std::make_shared<std::optional<Outcome>>();
-    vinca::InvokeResolver resolver("plugin:" + std::string(plugin) + "|" + command, [outcome](vinca::InvokeResponse r) {
-        *outcome = Outcome{r.outcome == vinca::InvokeResponse::Outcome::Ok, std::get<nlohmann::json>(r.value)};
-    });
-    vinca::Invoke invoke{{.cmd = "plugin:" + std::string(plugin) + "|" + command, .body = std::move(args)},
-        {label, label, vinca::PageOrigin::local()}, {}, resolver};
-    app.plugin(plugin)->commands().at(command)(app, std::move(invoke));
-    EXPECT_TRUE(outcome->has_value()) << command << " answered at once";
-    return outcome->value_or(Outcome{});
-}
+using vinca::testing::Outcome;
+using vinca::testing::run_app;
 
 // A resource that says when it is released.
 class Tracked final : public vinca::Resource {
@@ -46,25 +25,6 @@ public:
 private:
     std::shared_ptr<int> m_releases;
 };
-
-// Runs an application with windows "main" and "other"; drive runs in the
-// loop, and so does every step it queues after it.
-void run_app(std::shared_ptr<FakeRecord> record, std::function<void(vinca::AppHandle&)> drive)
-{
-    auto context = lumora::config::build_context(lumora::config::embedded_assets());
-    ASSERT_TRUE(context);
-    vinca::Builder builder;
-    builder.plugins(vinca::builtin::make_builtin_plugins());
-    builder.setup([drive](vinca::AppHandle& app) -> vinca::Result<void> {
-        for (const char* label : {"main", "other"}) {
-            if (auto window = app.create_window({.label = label, .url = vinca::WebviewUrl::app("/")}); !window)
-                return window.error();
-        }
-        drive(app);
-        return {};
-    });
-    EXPECT_TRUE(builder.run(std::move(context).value(), std::make_unique<FakePlatform>(record)));
-}
 
 size_t scripts_with(const FakeRecord& record, const std::string& label, std::string_view text)
 {
