@@ -66,51 +66,43 @@ def describe(warm, final):
             f"whole tree {warm[1] / 1024:.1f} -> {final[1] / 1024:.1f} MB ({(final[1] - warm[1]) / 1024:+.2f})")
 
 
-def soak_calls(display, site, count):
+def run_page(display, site, page, count_name, count, warm_event, end_event, timeout):
+    """Runs one soak page in the test host: memory once the page reports it is
+    warm, then again at its end. Returns the end report, both memory readings
+    and the seconds between them."""
     site.clear_reports()
-    script = pathlib.Path(tempfile.mkdtemp(prefix="soak-")) / "soak_calls.js"
+    script = pathlib.Path(tempfile.mkdtemp(prefix="soak-")) / page
     script.write_text(f"var REPORT_URL = {json.dumps(harness.SITE_URL + '/report')};\n"
-                      f"var SOAK_CALLS = {count};\n" + (HOST_SCRIPTS / "report.js").read_text()
-                      + (BENCH / "pages" / "soak_calls.js").read_text())
+                      f"var {count_name} = {count};\n" + (HOST_SCRIPTS / "report.js").read_text()
+                      + (BENCH / "pages" / page).read_text())
     host = harness.Client(display, "vinca_test_host", args=[
         "--label", "main", "--app", "/index.html", "--script", str(script),
         "--trust", "127.0.0.1", harness.TEST_CERT]).start()
     try:
-        site.wait_for_report("soak-warm", timeout=120)
+        site.wait_for_report(warm_event, timeout=timeout)
         warm = memory(host.process.pid, settle=0.5)  # the page waits 2 s before going on
         started = time.monotonic()
-        end = site.wait_for_report("soak-end", timeout=max(120, count / 50))
+        end = site.wait_for_report(end_event, timeout=max(timeout, count / 10))
         elapsed = time.monotonic() - started
         final = memory(host.process.pid)
     finally:
         host.cleanup()
         script.unlink()
         script.parent.rmdir()
+    return end, warm, final, elapsed
+
+
+def soak_calls(display, site, count):
+    end, warm, final, elapsed = run_page(display, site, "soak_calls.js", "SOAK_CALLS", count,
+                                         "soak-warm", "soak-end", 120)
     print(f"calls: {end['calls']} calls, {end['failures']} failed, {(end['calls'] - 1000) / elapsed:.0f}/s; "
           f"memory after 1,000 and at the end: {describe(warm, final)}")
     return end["failures"] == 0 and final[0] - warm[0] < LIMIT_KIB
 
 
 def soak_media(display, site, count):
-    site.clear_reports()
-    script = pathlib.Path(tempfile.mkdtemp(prefix="soak-")) / "soak_media.js"
-    script.write_text(f"var REPORT_URL = {json.dumps(harness.SITE_URL + '/report')};\n"
-                      f"var SOAK_CYCLES = {count};\n" + (HOST_SCRIPTS / "report.js").read_text()
-                      + (BENCH / "pages" / "soak_media.js").read_text())
-    host = harness.Client(display, "vinca_test_host", args=[
-        "--label", "main", "--app", "/index.html", "--script", str(script),
-        "--trust", "127.0.0.1", harness.TEST_CERT]).start()
-    try:
-        site.wait_for_report("soak-media-warm", timeout=300)
-        warm = memory(host.process.pid, settle=0.5)  # the page waits 2 s before going on
-        started = time.monotonic()
-        end = site.wait_for_report("soak-media-end", timeout=max(300, count / 10))
-        elapsed = time.monotonic() - started
-        final = memory(host.process.pid)
-    finally:
-        host.cleanup()
-        script.unlink()
-        script.parent.rmdir()
+    end, warm, final, elapsed = run_page(display, site, "soak_media.js", "SOAK_CYCLES", count,
+                                         "soak-media-warm", "soak-media-end", 300)
     print(f"media: {end['cycles']} cycles, {end['failures']} failed, {(end['cycles'] - 1000) / elapsed:.0f}/s, "
           f"{end['resources']} resources left; memory after 1,000 and at the end: {describe(warm, final)}")
     return end["failures"] == 0 and end["resources"] == 0 and final[0] - warm[0] < LIMIT_KIB

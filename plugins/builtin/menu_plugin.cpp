@@ -267,10 +267,12 @@ Result<json> popup(AppHandle& app, const Invoke& invoke, const CommandArgs& args
     return json(nullptr);
 }
 
-Result<std::shared_ptr<MenuNode>> read_menu_bar(AppHandle& app, const Invoke& invoke, const CommandArgs& args)
+// The object "rid" names, which must be of the given kind.
+Result<std::shared_ptr<MenuNode>> read_rid_of_kind(
+    AppHandle& app, const Invoke& invoke, const CommandArgs& args, MenuKind kind)
 {
     VINCA_TRY(auto rid, args.required<ResourceId>("rid"));
-    auto node = node_of_kind(app, invoke, rid, MenuKind::Menu);
+    auto node = node_of_kind(app, invoke, rid, kind);
     if (!node)
         return args.failure("rid", node.error().message);
     return node;
@@ -333,24 +335,15 @@ Result<json> set_icon(AppHandle& app, const Invoke& invoke, const CommandArgs& a
     return json(nullptr);
 }
 
-Result<std::shared_ptr<MenuNode>> read_check(AppHandle& app, const Invoke& invoke, const CommandArgs& args)
-{
-    VINCA_TRY(auto rid, args.required<ResourceId>("rid"));
-    auto node = node_of_kind(app, invoke, rid, MenuKind::Check);
-    if (!node)
-        return args.failure("rid", node.error().message);
-    return node;
-}
-
 Result<json> is_checked(AppHandle& app, const Invoke& invoke, const CommandArgs& args)
 {
-    VINCA_TRY(auto node, read_check(app, invoke, args));
+    VINCA_TRY(auto node, read_rid_of_kind(app, invoke, args, MenuKind::Check));
     return json(node->checked());
 }
 
 Result<json> set_checked(AppHandle& app, const Invoke& invoke, const CommandArgs& args)
 {
-    VINCA_TRY(auto node, read_check(app, invoke, args));
+    VINCA_TRY(auto node, read_rid_of_kind(app, invoke, args, MenuKind::Check));
     VINCA_TRY(auto checked, args.required<bool>("checked"));
     node->set_checked(checked);
     return json(nullptr);
@@ -397,14 +390,14 @@ MenuPlugin::MenuPlugin()
 
     m_commands["set_as_app_menu"] = reply_with_json(
         "set_as_app_menu", [this](AppHandle& app, const Invoke& invoke, const CommandArgs& args) -> Result<json> {
-            VINCA_TRY(auto menu, read_menu_bar(app, invoke, args));
+            VINCA_TRY(auto menu, read_rid_of_kind(app, invoke, args, MenuKind::Menu));
             auto previous = std::exchange(m_application_menu, menu);
             app.set_application_menu(menu);
             return previous ? rid_and_id(app, invoke, previous) : json(nullptr);
         });
     m_commands["set_as_window_menu"] = reply_with_json(
         "set_as_window_menu", [this](AppHandle& app, const Invoke& invoke, const CommandArgs& args) -> Result<json> {
-            VINCA_TRY(auto menu, read_menu_bar(app, invoke, args));
+            VINCA_TRY(auto menu, read_rid_of_kind(app, invoke, args, MenuKind::Menu));
             VINCA_TRY(auto window, read_window(app, invoke, args));
             auto previous = std::exchange(m_window_menus[window], menu);
             app.with_native_window(window, [menu](NativeWindow& native) { native.set_window_menu(menu); });
