@@ -7,8 +7,10 @@
 // bridge's world. A real plug-in's query, the window's is_maximized, shows
 // what a command that reads native state adds on the scheme path. All windows
 // have the same size and show the same page, the embedded start page. With
-// more than one round the five alternate, and the medians are compared: a busy
-// machine shifts single runs a lot. Last, the page receives 1 MiB messages on
+// more than one round the six alternate, and the medians are compared: a busy
+// machine shifts single runs a lot. The sixth shows the native side's share:
+// the page's request repeated from the bridge's private world, without the
+// page's side of the bridge. Last, the page receives 1 MiB messages on
 // a channel, sent from a runtime thread and fetched through the bridge, and the
 // rate in MB/s is printed.
 //
@@ -39,6 +41,7 @@ std::string_view bare_roundtrip_js();
 std::string_view bridge_roundtrip_js();
 std::string_view bare_message_js();
 std::string_view scheme_fails_js();
+std::string_view sender_requests_js();
 std::string_view channel_transfer_js();
 } // namespace bench
 
@@ -166,9 +169,10 @@ private:
 };
 
 // Milliseconds the page script reported for count steps in window "main"; the
-// round-trip page calls the given command.
-std::optional<double> bridge_page(
-    std::string_view page_script, int count, Path path, std::string_view command = "plugin:bench|ping")
+// round-trip page calls the given command. A private-world script, if any,
+// runs in the bridge's own world beside the sender.
+std::optional<double> bridge_page(std::string_view page_script, int count, std::string_view private_world_script = {},
+    std::string_view command = "plugin:bench|ping")
 {
     auto context = lumora::config::build_context(lumora::config::embedded_assets());
     if (!context)
@@ -182,11 +186,11 @@ std::optional<double> bridge_page(
     vinca::Builder builder;
     builder.plugin(std::make_unique<BenchPlugin>(result));
     builder.plugins(vinca::builtin::make_builtin_plugins());
-    builder.setup([page_script, count, path, command](vinca::AppHandle& app) -> vinca::Result<void> {
+    builder.setup([page_script, count, private_world_script, command](vinca::AppHandle& app) -> vinca::Result<void> {
         std::vector<vinca::InitScript> scripts = {{std::string(page_script)}};
-        if (path == Path::Message)
+        if (!private_world_script.empty())
             scripts.push_back(
-                {std::string(bench::scheme_fails_js()), vinca::FrameScope::MainFrameOnly, vinca::ScriptWorld::Bridge});
+                {std::string(private_world_script), vinca::FrameScope::MainFrameOnly, vinca::ScriptWorld::Bridge});
         auto window = app.create_window({
             .label = "main",
             .url
@@ -205,12 +209,17 @@ std::optional<double> bridge_page(
 
 std::optional<double> bridge_round_trips(int count, Path path)
 {
-    return bridge_page(bench::bridge_roundtrip_js(), count, path);
+    return bridge_page(bench::bridge_roundtrip_js(), count, path == Path::Message ? bench::scheme_fails_js() : "");
 }
 
-std::optional<double> query_round_trips(int count, Path path)
+std::optional<double> query_round_trips(int count, Path)
 {
-    return bridge_page(bench::bridge_roundtrip_js(), count, path, "plugin:window|is_maximized");
+    return bridge_page(bench::bridge_roundtrip_js(), count, {}, "plugin:window|is_maximized");
+}
+
+std::optional<double> sender_round_trips(int count, Path)
+{
+    return bridge_page(bench::bridge_roundtrip_js(), count, bench::sender_requests_js());
 }
 
 void print_rate(const char* what, int count, double ms)
@@ -253,6 +262,7 @@ int main(int argc, char** argv)
         {"bare message handler round trips", bare_round_trips, Path::Message, {}},
         {"bridge invoke, message path", bridge_round_trips, Path::Message, {}},
         {"window is_maximized query round trips", query_round_trips, Path::Scheme, {}},
+        {"the requests alone, from the private world", sender_round_trips, Path::Scheme, {}},
     };
     for (int round = 0; round < rounds; ++round) {
         for (Candidate& candidate : candidates) {
@@ -272,11 +282,12 @@ int main(int argc, char** argv)
     std::printf("bridge / bare rate, scheme path: %.2f\n", median(candidates[0].times) / median(candidates[1].times));
     std::printf("bridge / bare rate, message path: %.2f\n", median(candidates[2].times) / median(candidates[3].times));
     std::printf("query / bare rate, scheme path: %.2f\n", median(candidates[0].times) / median(candidates[4].times));
+    std::printf("requests alone / bare rate, scheme path: %.2f\n", median(candidates[0].times) / median(candidates[5].times));
 
     constexpr int transfers = 20;
     std::vector<double> transfer_times;
     for (int round = 0; round < rounds; ++round) {
-        auto ms = bridge_page(bench::channel_transfer_js(), transfers, Path::Scheme);
+        auto ms = bridge_page(bench::channel_transfer_js(), transfers);
         if (!ms) {
             std::fprintf(stderr, "bridge_roundtrip: the channel transfer page failed\n");
             return 1;
