@@ -282,7 +282,8 @@ int main(int argc, char** argv)
     std::printf("bridge / bare rate, scheme path: %.2f\n", median(candidates[0].times) / median(candidates[1].times));
     std::printf("bridge / bare rate, message path: %.2f\n", median(candidates[2].times) / median(candidates[3].times));
     std::printf("query / bare rate, scheme path: %.2f\n", median(candidates[0].times) / median(candidates[4].times));
-    std::printf("requests alone / bare rate, scheme path: %.2f\n", median(candidates[0].times) / median(candidates[5].times));
+    std::printf(
+        "requests alone / bare rate, scheme path: %.2f\n", median(candidates[0].times) / median(candidates[5].times));
 
     constexpr int transfers = 20;
     std::vector<double> transfer_times;
