@@ -50,7 +50,9 @@ class TrayIcon {
 public:
     virtual ~TrayIcon() = default;
 
-    virtual void set_icon(const Image& icon) = 0;
+    // Fails when the backend cannot hand the image to the system (a file it
+    // cannot write); the icon shown before stays.
+    virtual Result<void> set_icon(const Image& icon) = 0;
     // A live menu, shown as it changes; null for none.
     virtual void set_menu(std::shared_ptr<MenuNode> menu) = 0;
     virtual void set_tooltip(std::optional<std::string> tooltip) = 0;

@@ -155,7 +155,8 @@ Result<json> set_icon(AppHandle& app, const Invoke& invoke, const CommandArgs& a
     auto icon = read_icon(app, invoke, value ? &*value : nullptr);
     if (!icon)
         return args.failure("icon", icon.error().message);
-    tray->icon().set_icon(icon.value());
+    if (auto shown = tray->icon().set_icon(icon.value()); !shown)
+        return args.failure("icon", shown.error().message);
     return json(nullptr);
 }
 
@@ -229,7 +230,8 @@ Result<json> set_icon_with_as_template(AppHandle& app, const Invoke& invoke, con
     auto icon = read_icon(app, invoke, value ? &*value : nullptr);
     if (!icon)
         return args.failure("icon", icon.error().message);
-    tray->icon().set_icon(icon.value());
+    if (auto shown = tray->icon().set_icon(icon.value()); !shown)
+        return args.failure("icon", shown.error().message);
     tray->icon().set_icon_as_template(as_template);
     return json(nullptr);
 }

@@ -140,7 +140,11 @@ public:
         tray().native = nullptr;
     }
 
-    void set_icon(const Image& icon) override { tray().icon = icon; }
+    Result<void> set_icon(const Image& icon) override
+    {
+        tray().icon = icon;
+        return {};
+    }
     void set_menu(std::shared_ptr<MenuNode> menu) override { tray().menu = std::move(menu); }
     void set_tooltip(std::optional<std::string> tooltip) override { tray().tooltip = std::move(tooltip); }
     void set_title(std::optional<std::string> title) override { tray().title = std::move(title); }

@@ -7,6 +7,7 @@
 #include <filesystem>
 
 #include "tests/unit/running_app.hpp"
+#include "vinca/predefined_items.hpp"
 
 namespace {
 
@@ -81,6 +82,10 @@ TEST(TrayPlugin, MakesAnIconWithItsOptionsAndChangesIt)
         EXPECT_EQ(tray.temp_dir_path, directory);
         EXPECT_TRUE(call(app, "tray", "set_temp_dir_path", {{"rid", rid}, {"path", nullptr}}).ok);
         EXPECT_FALSE(tray.temp_dir_path);
+
+        // A standard item of the icon's menu acts on the window whose page made the icon.
+        tray.native->on_menu_item(vinca::make_predefined_item(vinca::PredefinedKind::Minimize, std::nullopt));
+        EXPECT_EQ(record->log.back(), "minimize");
 
         // What the system reports reaches the page's channel.
         tray.native->on_event(vinca::TrayScroll{2, vinca::TrayScroll::Direction::Down});

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <utility>
 
 #include "vinca/gtk/gobject_ptr.hpp"
 #include "vinca/gtk/gtk_live_menu.hpp"
@@ -155,6 +156,8 @@ GtkTrayIcon::~GtkTrayIcon()
         g_dbus_connection_remove_filter(m_bus, m_click_filter);
     if (m_bus)
         g_object_unref(m_bus);
+    if (!m_indicator)
+        return; // it failed before the indicator was made
     g_signal_handlers_disconnect_by_data(m_indicator, static_cast<TrayIcon*>(this));
     // Passive first: the panel hides the item even while another part of the
     // library still holds the indicator.
@@ -187,11 +190,14 @@ Result<void> GtkTrayIcon::show_icon()
     return {};
 }
 
-void GtkTrayIcon::set_icon(const Image& icon)
+Result<void> GtkTrayIcon::set_icon(const Image& icon)
 {
-    m_icon = icon;
-    // A file that cannot be written (a full disk) leaves the last icon shown.
-    (void)show_icon();
+    Image shown = std::exchange(m_icon, icon);
+    if (auto written = show_icon(); !written) {
+        m_icon = std::move(shown);
+        return written;
+    }
+    return {};
 }
 
 void GtkTrayIcon::set_menu(std::shared_ptr<MenuNode> menu)

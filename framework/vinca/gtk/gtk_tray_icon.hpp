@@ -30,7 +30,7 @@ public:
         const TrayIconOptions& options, const TrayEnvironment& environment);
     ~GtkTrayIcon() override;
 
-    void set_icon(const Image& icon) override;
+    Result<void> set_icon(const Image& icon) override;
     void set_menu(std::shared_ptr<MenuNode> menu) override;
     void set_tooltip(std::optional<std::string> tooltip) override;
     void set_title(std::optional<std::string> title) override;
