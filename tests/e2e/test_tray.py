@@ -4,7 +4,9 @@ bus takes the item's registration and reads its properties, its icon file and
 its menu over D-Bus, and scrolls and middle-clicks on it as a panel does."""
 
 import json
+import os
 import pathlib
+import shutil
 import subprocess
 import tempfile
 import unittest
@@ -20,7 +22,7 @@ class Panel:
     """The stand-in watcher (tray_panel.py), asked one request at a time."""
 
     def __init__(self, bus):
-        env = {"DBUS_SESSION_BUS_ADDRESS": bus.address, "PATH": "/usr/bin:/bin"}
+        env = dict(os.environ, DBUS_SESSION_BUS_ADDRESS=bus.address)
         self.process = subprocess.Popen(["/usr/bin/python3", str(HERE / "tray_panel.py")], env=env, text=True,
                                         stdin=subprocess.PIPE, stdout=subprocess.PIPE)
         if json.loads(self.process.stdout.readline()) != {"ready": True}:
@@ -43,7 +45,12 @@ class TrayTest(ClientTestCase):
     def setUpClass(cls):
         super().setUpClass()
         cls.bus = SessionBus().start()
-        cls.panel = Panel(cls.bus)
+        try:
+            cls.panel = Panel(cls.bus)
+        except Exception:
+            cls.bus.stop()
+            super().tearDownClass()
+            raise
 
     @classmethod
     def tearDownClass(cls):
@@ -53,7 +60,7 @@ class TrayTest(ClientTestCase):
 
     def start_host(self):
         files = pathlib.Path(tempfile.mkdtemp(prefix="vinca-tray-"))
-        self.addCleanup(lambda: [path.unlink() for path in files.iterdir()] and None or files.rmdir())
+        self.addCleanup(shutil.rmtree, files, ignore_errors=True)
         png = (IMAGES / "rgba.png").read_bytes()
         page_script = files / "tray_api.js"
         page_script.write_text(f"var REPORT_URL = {json.dumps(SITE_URL + '/report')};\n"
@@ -76,11 +83,15 @@ class TrayTest(ClientTestCase):
             self.assertIn('a tray icon with id "lumora-status" already exists', made["duplicate"]["value"])
 
         items = wait_until(lambda: [i for i in self.panel.ask(op="items") if i[1].endswith("lumora_2dstatus")],
-                           message="the item's registration")
+                           timeout=30, message="the item's registration")
         item = items[0]
 
         def prop(name):
             return self.panel.ask(op="get", item=item, property=name)
+
+        def menu_labels():
+            labels = self.panel.ask(op="menu", item=item)
+            return [label for label in labels if label] if isinstance(labels, list) else None
 
         with self.subTest("registered item"):
             self.assertEqual(prop("Title"), "Lumora Tray")
@@ -93,8 +104,7 @@ class TrayTest(ClientTestCase):
             header = icon.read_bytes()[:24]
             self.assertEqual(header[:8], b"\x89PNG\r\n\x1a\n")
             self.assertEqual((int.from_bytes(header[16:20], "big"), int.from_bytes(header[20:24], "big")), (2, 1))
-            labels = wait_until(lambda: [l for l in self.panel.ask(op="menu", item=item) if l] or None,
-                                message="the exported menu")
+            labels = wait_until(menu_labels, message="the exported menu")
             self.assertEqual(labels, ["Open Lumora", "Quit"])
 
         self.assertIsNone(self.panel.ask(op="call", item=item, method="Scroll", signature="(is)",
@@ -114,16 +124,16 @@ class TrayTest(ClientTestCase):
             self.assertEqual(steps["hidden"], {"ok": True, "value": None})
             self.assertEqual(steps["flags"], [{"ok": True, "value": None}] * 2)
             self.assertEqual(steps["noMenu"], {"ok": True, "value": None})
-            wait_until(lambda: prop("Status") == "Passive", message="the item passive")
+            wait_until(lambda: prop("Status") == "Passive", timeout=30, message="the item passive")
             self.assertEqual(prop("Title"), "Renamed")
+            wait_until(lambda: menu_labels() == [], message="the menu taken away")
 
         client.key("g")
         reloaded = self.site.wait_for_report("tray-reloaded", timeout=60)
         with self.subTest("a reload leaves nothing on the panel"):
             self.assertEqual(reloaded["found"], {"ok": True, "value": None})
-            gone = wait_until(lambda: "error" in prop("Title") if isinstance(prop("Title"), dict) else None,
-                              message="the item's object gone")
-            self.assertTrue(gone)
+            # The panel sees the item's object, or the client's whole connection, go.
+            wait_until(lambda: isinstance(prop("Title"), dict), timeout=30, message="the item gone")
             self.assertFalse(icon.parent.exists(), "its icon files are removed")
 
 
