@@ -139,6 +139,8 @@ TEST(TrayPlugin, IdsFindTheCallersIconsAndTheIconGoesWithItsEntry)
         record->native.at("main")->on_document_replaced();
         EXPECT_TRUE(record->trays.at(second.value[1]).removed);
         EXPECT_FALSE(record->trays.at("named").removed) << "the other webview's stays";
+        record->native.at("other")->on_destroyed();
+        app.run_on_main_thread([record] { EXPECT_TRUE(record->trays.at("named").removed) << "gone with its window"; });
     });
 }
 
