@@ -111,11 +111,16 @@ class TrayTest(ClientTestCase):
                                          args=[3, "vertical"]))
         self.assertIsNone(self.panel.ask(op="call", item=item, method="SecondaryActivate", signature="(ii)",
                                          args=[40, 50]))
+        # Ayatana's own panels send the middle click without a position.
+        self.assertIsNone(self.panel.ask(op="call", item=item, method="XAyatanaSecondaryActivate", signature="(u)",
+                                         args=[0]))
         events = self.site.wait_for_report("tray-events", timeout=60)["events"]
         with self.subTest("events on the channel"):
             self.assertEqual(events[0], {"type": "Scroll", "id": "lumora-status", "delta": 3, "direction": "Down"})
             self.assertEqual(events[1], {"type": "Click", "id": "lumora-status", "button": "Middle",
                                          "buttonState": "Up", "position": {"x": 40, "y": 50}})
+            self.assertEqual((events[2]["type"], events[2]["button"]), ("Click", "Middle"))
+            self.assertEqual(sorted(events[2]["position"]), ["x", "y"], "the pointer's position")
 
         client.main_window()
         client.key("g")

@@ -104,7 +104,8 @@ GDBusMessage* on_bus_message(GDBusConnection*, GDBusMessage* message, gboolean i
         gint y = 0;
         g_variant_get(body, "(ii)", &x, &y);
         at = PhysicalPosition{x, y};
-    } else if (g_strcmp0(member, "XAyatanaSecondaryActivate") != 0) {
+    } else if (g_strcmp0(member, "XAyatanaSecondaryActivate") != 0 || !body
+        || !g_variant_is_of_type(body, G_VARIANT_TYPE("(u)"))) {
         return message;
     }
     post_to_main_loop(watch->alive, [icon = watch->icon, at] {

@@ -19,8 +19,8 @@ addEventListener('load', async () => {
   });
 
   const events = [];
-  let heardBoth;
-  const bothHeard = new Promise((resolve) => { heardBoth = resolve; });
+  let heardAll;
+  const allHeard = new Promise((resolve) => { heardAll = resolve; });
   const bar = await menu.Menu.new({ items: [{ text: 'Open Lumora' }, { item: 'Separator' }, { text: 'Quit' }] });
   const icon = await tray.TrayIcon.new({
     id: 'lumora-status',
@@ -30,8 +30,8 @@ addEventListener('load', async () => {
     title: 'Lumora Tray',
     action: (event) => {
       events.push(event);
-      if (events.length === 2) {
-        heardBoth();
+      if (events.length === 3) {
+        heardAll();
       }
     }
   });
@@ -44,7 +44,7 @@ addEventListener('load', async () => {
     duplicate: await settle(tray.TrayIcon.new({ id: 'lumora-status' }))
   });
 
-  await bothHeard;
+  await allHeard;
   hostReport('tray-events', { events });
 
   await keyG();
