@@ -194,6 +194,13 @@ NativeWindow* App::native_window(std::string_view label)
     return window == m_windows.end() ? nullptr : window->second.get();
 }
 
+Result<std::unique_ptr<TrayIcon>> App::create_tray_icon(const TrayIconOptions& options, const std::string& window_label)
+{
+    VINCA_TRY(auto icon, m_platform->create_tray_icon(options));
+    icon->on_menu_item = [this, window_label](const PredefinedItem& item) { activate_menu_item(item, window_label); };
+    return icon;
+}
+
 std::vector<std::string> App::window_labels()
 {
     std::lock_guard lock(m_labels_mutex);

@@ -68,6 +68,8 @@ public:
     void set_application_menu(std::shared_ptr<MenuNode> menu) override;
     void with_native_window(const std::string& label, std::function<void(NativeWindow&)> work) override;
     NativeWindow* native_window(std::string_view label) override;
+    Result<std::unique_ptr<TrayIcon>> create_tray_icon(
+        const TrayIconOptions& options, const std::string& window_label) override;
     std::vector<std::string> window_labels() override;
     const Platform& platform() const override { return *m_platform; }
 

@@ -16,6 +16,7 @@
 #include "vinca/resource_table.hpp"
 #include "vinca/result.hpp"
 #include "vinca/runtime.hpp"
+#include "vinca/tray_icon.hpp"
 #include "vinca/webview_window.hpp"
 #include "vinca/window_options.hpp"
 
@@ -83,6 +84,12 @@ public:
     // The named window, for work already on the main thread; null when there
     // is none. The pointer is good until control returns to the event loop.
     virtual NativeWindow* native_window(std::string_view label) = 0;
+
+    // Puts an icon in the system's tray for a page of the window: standard
+    // items of its menu act on that window. Main thread only.
+    virtual Result<std::unique_ptr<TrayIcon>> create_tray_icon(
+        const TrayIconOptions& options, const std::string& window_label)
+        = 0;
 
     // The labels of the open windows, in label order; safe from any thread.
     virtual std::vector<std::string> window_labels() = 0;

@@ -12,6 +12,7 @@
 #include "vinca/menu.hpp"
 #include "vinca/menu_node.hpp"
 #include "vinca/result.hpp"
+#include "vinca/tray_icon.hpp"
 #include "vinca/window_geometry.hpp"
 #include "vinca/window_options.hpp"
 
@@ -198,6 +199,9 @@ public:
     virtual std::vector<Monitor> monitors() const = 0;
     virtual std::optional<Monitor> primary_monitor() const = 0;
     virtual Result<PhysicalPosition> cursor_position() const = 0;
+
+    // Puts an icon in the system's tray; it goes when the object goes.
+    virtual Result<std::unique_ptr<TrayIcon>> create_tray_icon(const TrayIconOptions& options) = 0;
 
     // Runs the event loop: calls on_ready once the loop runs, returns after
     // quit(). The system's requests to end the program (a logout, a kill, an

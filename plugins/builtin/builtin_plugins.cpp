@@ -5,6 +5,7 @@
 #include "builtin/menu_plugin.hpp"
 #include "builtin/path_plugin.hpp"
 #include "builtin/resources_plugin.hpp"
+#include "builtin/tray_plugin.hpp"
 #include "builtin/webview_plugin.hpp"
 #include "builtin/window_plugin.hpp"
 
@@ -21,6 +22,7 @@ std::vector<std::unique_ptr<Plugin>> make_builtin_plugins()
     plugins.push_back(std::make_unique<ResourcesPlugin>());
     plugins.push_back(std::make_unique<ImagePlugin>());
     plugins.push_back(std::make_unique<MenuPlugin>());
+    plugins.push_back(std::make_unique<TrayPlugin>());
     return plugins;
 }
 

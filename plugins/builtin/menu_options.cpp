@@ -33,17 +33,6 @@ constexpr std::array predefined_names = {
     PredefinedName{"About", PredefinedKind::About},
 };
 
-Result<const nlohmann::json*> member(
-    const nlohmann::json& options, std::string_view key, bool (nlohmann::json::*is_type)() const, std::string_view type)
-{
-    auto found = options.find(key);
-    if (found == options.end() || found->is_null())
-        return static_cast<const nlohmann::json*>(nullptr);
-    if (!((*found).*is_type)())
-        return Error{"option \"" + std::string(key) + "\" must be " + std::string(type) + ", got " + found->dump()};
-    return &*found;
-}
-
 std::optional<std::string> optional_text(const nlohmann::json& about, std::string_view key)
 {
     auto found = about.find(key);
@@ -103,6 +92,17 @@ Result<MenuKind> kind_of_entry(const nlohmann::json& options)
 
 } // namespace
 
+Result<const nlohmann::json*> option_member(
+    const nlohmann::json& options, std::string_view key, bool (nlohmann::json::*is_type)() const, std::string_view type)
+{
+    auto found = options.find(key);
+    if (found == options.end() || found->is_null())
+        return static_cast<const nlohmann::json*>(nullptr);
+    if (!((*found).*is_type)())
+        return Error{"option \"" + std::string(key) + "\" must be " + std::string(type) + ", got " + found->dump()};
+    return &*found;
+}
+
 Result<std::vector<std::shared_ptr<MenuNode>>> read_menu_items(
     const nlohmann::json& items, const MenuOptionsContext& context)
 {
@@ -133,12 +133,12 @@ Result<std::shared_ptr<MenuNode>> make_menu_node(
     const nlohmann::json& given = options.is_null() ? no_options : options;
     using json = nlohmann::json;
 
-    VINCA_TRY(auto id, member(given, "id", &json::is_string, "a string"));
-    VINCA_TRY(auto text, member(given, "text", &json::is_string, "a string"));
-    VINCA_TRY(auto enabled, member(given, "enabled", &json::is_boolean, "true or false"));
-    VINCA_TRY(auto checked, member(given, "checked", &json::is_boolean, "true or false"));
-    VINCA_TRY(auto accelerator, member(given, "accelerator", &json::is_string, "a string"));
-    VINCA_TRY(auto items, member(given, "items", &json::is_array, "a list"));
+    VINCA_TRY(auto id, option_member(given, "id", &json::is_string, "a string"));
+    VINCA_TRY(auto text, option_member(given, "text", &json::is_string, "a string"));
+    VINCA_TRY(auto enabled, option_member(given, "enabled", &json::is_boolean, "true or false"));
+    VINCA_TRY(auto checked, option_member(given, "checked", &json::is_boolean, "true or false"));
+    VINCA_TRY(auto accelerator, option_member(given, "accelerator", &json::is_string, "a string"));
+    VINCA_TRY(auto items, option_member(given, "items", &json::is_array, "a list"));
 
     std::shared_ptr<MenuNode> node;
     if (kind == MenuKind::Predefined) {

@@ -23,6 +23,12 @@ struct MenuOptionsContext {
     std::optional<std::string_view> application_name;
 };
 
+// The value of an option of a page's option object, null when it is absent
+// or null; an error naming the option when it is not of the type the test
+// checks ("a string", "true or false" ...).
+Result<const nlohmann::json*> option_member(const nlohmann::json& options, std::string_view key,
+    bool (nlohmann::json::*is_type)() const, std::string_view type);
+
 // Makes a menu object of the kind from the page's option object (null for
 // none): "id", "text", "enabled", "checked", "accelerator", "icon",
 // "nativeIcon" (there are no native icons here: ignored), "items" and, for

@@ -123,8 +123,8 @@ TEST(BridgeScripts, BuiltinPluginsBringTheirScriptsInOrder)
     std::vector<std::string> names;
     for (const auto& plugin : plugins)
         names.emplace_back(plugin->name());
-    EXPECT_EQ(
-        names, (std::vector<std::string>{"path", "event", "window", "webview", "app", "resources", "image", "menu"}));
+    EXPECT_EQ(names,
+        (std::vector<std::string>{"path", "event", "window", "webview", "app", "resources", "image", "menu", "tray"}));
     EXPECT_FALSE(plugins[0]->page_script()) << "written when the plug-in is initialised";
 }
 

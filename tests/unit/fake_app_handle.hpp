@@ -44,6 +44,10 @@ public:
     std::shared_ptr<ChannelHub> channel_hub() override { return m_channels; }
     void with_native_window(const std::string&, std::function<void(NativeWindow&)>) override { }
     NativeWindow* native_window(std::string_view) override { return nullptr; }
+    Result<std::unique_ptr<TrayIcon>> create_tray_icon(const TrayIconOptions&, const std::string&) override
+    {
+        return Error{"the fake has no tray"};
+    }
     std::vector<std::string> window_labels() override { return {}; }
     const Platform& platform() const override { return m_platform; }
     Menu make_default_menu() const override { return {}; }

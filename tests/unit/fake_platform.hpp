@@ -108,6 +108,60 @@ struct FakeRecord {
     std::map<std::string, std::shared_ptr<MenuNode>> window_menus;
     std::map<std::string, std::shared_ptr<MenuNode>> application_menus;
     std::map<std::string, std::vector<std::shared_ptr<MenuNode>>> popups;
+
+    // Tray icons by id, as each was last set; a removed one stays, marked.
+    struct Tray {
+        Image icon;
+        std::shared_ptr<MenuNode> menu;
+        std::optional<std::string> tooltip;
+        std::optional<std::string> title;
+        std::optional<std::string> temp_dir_path;
+        bool icon_as_template = false;
+        bool menu_on_left_click = true;
+        bool visible = true;
+        bool removed = false;
+        TrayIcon* native = nullptr; // while it is not removed
+    };
+    std::map<std::string, Tray> trays;
+};
+
+class FakeTrayIcon final : public TrayIcon {
+public:
+    FakeTrayIcon(std::shared_ptr<FakeRecord> record, const TrayIconOptions& options)
+        : m_record(std::move(record))
+        , m_id(options.id)
+    {
+        m_record->trays[m_id] = {options.icon, options.menu, options.tooltip, options.title, options.temp_dir_path,
+            options.icon_as_template, options.menu_on_left_click, true, false, this};
+    }
+    ~FakeTrayIcon() override
+    {
+        tray().removed = true;
+        tray().native = nullptr;
+    }
+
+    Result<void> set_icon(const Image& icon) override
+    {
+        tray().icon = icon;
+        return {};
+    }
+    void set_menu(std::shared_ptr<MenuNode> menu) override { tray().menu = std::move(menu); }
+    void set_tooltip(std::optional<std::string> tooltip) override { tray().tooltip = std::move(tooltip); }
+    void set_title(std::optional<std::string> title) override { tray().title = std::move(title); }
+    void set_visible(bool visible) override { tray().visible = visible; }
+    Result<void> set_temp_dir_path(std::optional<std::string> path) override
+    {
+        tray().temp_dir_path = std::move(path);
+        return {};
+    }
+    void set_icon_as_template(bool as_template) override { tray().icon_as_template = as_template; }
+    void set_menu_on_left_click(bool on_left) override { tray().menu_on_left_click = on_left; }
+
+private:
+    FakeRecord::Tray& tray() { return m_record->trays[m_id]; }
+
+    std::shared_ptr<FakeRecord> m_record;
+    std::string m_id;
 };
 
 class FakeWindow final : public NativeWindow {
@@ -197,6 +251,12 @@ public:
     std::vector<Monitor> monitors() const override { return m_record->screen.monitors; }
     std::optional<Monitor> primary_monitor() const override { return m_record->screen.primary_monitor; }
     Result<PhysicalPosition> cursor_position() const override { return m_record->screen.cursor; }
+
+    Result<std::unique_ptr<TrayIcon>> create_tray_icon(const TrayIconOptions& options) override
+    {
+        m_record->log.push_back("create_tray_icon " + options.id);
+        return std::unique_ptr<TrayIcon>(std::make_unique<FakeTrayIcon>(m_record, options));
+    }
 
     Result<std::unique_ptr<NativeWindow>> create_window(const WindowOptions& window_options) override
     {

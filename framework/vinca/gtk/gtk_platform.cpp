@@ -7,10 +7,12 @@
 #include "vinca/gtk/gtk_monitors.hpp"
 #include "vinca/gtk/engine_shim.hpp"
 #include "vinca/gtk/gtk_scheme.hpp"
+#include "vinca/gtk/gtk_tray_icon.hpp"
 #include "vinca/gtk/gtk_web_context.hpp"
 #include "vinca/gtk/gtk_window.hpp"
 #include "vinca/gtk/startup_environment.hpp"
 #include "vinca/gtk/termination_signals.hpp"
+#include "vinca/private_directory.hpp"
 
 namespace vinca::gtk {
 
@@ -119,6 +121,17 @@ std::optional<Monitor> GtkPlatform::primary_monitor() const
 Result<PhysicalPosition> GtkPlatform::cursor_position() const
 {
     return pointer_position();
+}
+
+Result<std::unique_ptr<TrayIcon>> GtkPlatform::create_tray_icon(const TrayIconOptions& options)
+{
+    // The icons' files sit in the application's own private directory unless
+    // the page named a checked one.
+    TrayEnvironment environment{m_options.identifier, m_options.application_name,
+        std::string(g_get_user_runtime_dir()) + "/" + m_options.identifier};
+    VINCA_TRY_VOID(ensure_private_directory(environment.icon_directory));
+    VINCA_TRY(auto icon, GtkTrayIcon::create(options, environment));
+    return std::unique_ptr<TrayIcon>(std::move(icon));
 }
 
 Result<std::unique_ptr<NativeWindow>> GtkPlatform::create_window(const WindowOptions& window_options)

@@ -34,6 +34,7 @@ public:
     std::vector<Monitor> monitors() const override;
     std::optional<Monitor> primary_monitor() const override;
     Result<PhysicalPosition> cursor_position() const override;
+    Result<std::unique_ptr<TrayIcon>> create_tray_icon(const TrayIconOptions& options) override;
     void run(std::function<void()> on_ready) override;
     void quit() override;
     void post_to_main(std::function<void()> work) override;
