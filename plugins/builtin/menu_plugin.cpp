@@ -399,7 +399,7 @@ MenuPlugin::MenuPlugin()
         "set_as_window_menu", [this](AppHandle& app, const Invoke& invoke, const CommandArgs& args) -> Result<json> {
             VINCA_TRY(auto menu, read_rid_of_kind(app, invoke, args, MenuKind::Menu));
             VINCA_TRY(auto window, read_window(app, invoke, args));
-            auto previous = std::exchange(m_window_menus[window], menu);
+            auto previous = std::exchange(m_window_menus[window], menu).lock();
             app.with_native_window(window, [menu](NativeWindow& native) { native.set_window_menu(menu); });
             return previous ? rid_and_id(app, invoke, previous) : json(nullptr);
         });

@@ -26,7 +26,8 @@ private:
     CommandTable m_commands;
     // The live menus set by pages, so that setting another returns the one before.
     std::shared_ptr<MenuNode> m_application_menu;
-    std::map<std::string, std::shared_ptr<MenuNode>, std::less<>> m_window_menus;
+    // A window keeps the menu it shows, and the menu goes with the window.
+    std::map<std::string, std::weak_ptr<MenuNode>, std::less<>> m_window_menus;
 };
 
 } // namespace vinca::builtin

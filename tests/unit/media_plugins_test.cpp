@@ -73,4 +73,21 @@ TEST(MediaPlugins, MenusReachTheWindowsThatShowThem)
     EXPECT_EQ(record->popups["main"][0]->text(), "Sub");
 }
 
+TEST(MediaPlugins, AWindowMenuGoesWithTheWindowThatShowsIt)
+{
+    auto record = std::make_shared<FakeRecord>();
+    run_app(record, [record](vinca::AppHandle& app) {
+        auto bar = call(app, "menu", "new", {{"kind", "Menu"}});
+        ASSERT_TRUE(bar.ok) << bar.value;
+        ASSERT_TRUE(call(app, "menu", "set_as_window_menu", {{"rid", bar.value[0]}, {"window", "other"}}).ok);
+        record->loop.drain_until([&] { return record->window_menus.contains("other"); });
+        std::weak_ptr<vinca::MenuNode> shown = record->window_menus["other"];
+        ASSERT_TRUE(call(app, "resources", "close", {{"rid", bar.value[0]}}).ok);
+        EXPECT_FALSE(shown.expired()) << "the window still shows it";
+
+        record->window_menus.erase("other"); // as a window that is gone lets go of its menu
+        EXPECT_TRUE(shown.expired()) << "the menu plug-in keeps no menu of a window that is gone";
+    });
+}
+
 } // namespace
