@@ -109,7 +109,7 @@ class WindowCommandsTest(ClientTestCase):
         })
         host.stop()
 
-    def test_a_listener_hears_real_resizes_and_moves_until_it_unlistens(self):
+    def test_a_listener_hears_real_resizes_moves_and_focus_changes(self):
         host = self.start_host("window_events.js")
         self.site.wait_for_report("listening")
         window = host.main_window()
@@ -131,6 +131,12 @@ class WindowCommandsTest(ClientTestCase):
         wait_until(lambda: geometry(self.display, window)[2:] == (640, 480), message="the second resize")
         time.sleep(1)
         self.assertEqual(len(self.site.reports("resized")), 1, "no event after unlisten")
+
+        self.display.run("xdotool", "windowminimize", str(window), check=True)
+        self.site.wait_for_report("focus", where=lambda report: report["focused"] is False)
+        self.site.clear_reports()
+        self.display.run("xdotool", "windowactivate", "--sync", str(window), check=True)
+        self.site.wait_for_report("focus", where=lambda report: report["focused"] is True)
         host.stop()
 
     def test_a_double_click_on_a_drag_region_maximises_and_restores(self):

@@ -1,4 +1,4 @@
-// A page that listens to its window's resize and move events: it stops
+// A page that listens to its window's resize, move and focus events: it stops
 // listening to resizes after the first one, and reports each event it gets.
 addEventListener('load', async () => {
   const api = window.__VINCA__;
@@ -16,5 +16,6 @@ addEventListener('load', async () => {
   await current.onMoved(async (event) => {
     hostReport('moved', { payload: event.payload, outerPosition: await current.outerPosition() });
   });
+  await current.onFocusChanged((event) => hostReport('focus', { focused: event.payload }));
   hostReport('listening', {});
 });
