@@ -37,7 +37,9 @@ run_suite() {
 }
 
 echo "== build and test"
-run_suite build-test
+# The release build, as shipped; without debug information it compiles in
+# about two thirds of the time.
+run_suite build-test -DCMAKE_BUILD_TYPE=Release
 
 echo "== Debian package of the test build"
 ./scripts/test-package.sh build-test
