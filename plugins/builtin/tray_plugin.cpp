@@ -148,15 +148,22 @@ Result<json> remove_by_id(AppHandle& app, const Invoke& invoke, const CommandArg
     return json(nullptr);
 }
 
-Result<json> set_icon(AppHandle& app, const Invoke& invoke, const CommandArgs& args)
+// Shows the icon "icon" gives, the application's own for none.
+Result<void> show_icon(AppHandle& app, const Invoke& invoke, const CommandArgs& args, TrayResource& tray)
 {
-    VINCA_TRY(auto tray, read_tray(app, invoke, args));
     VINCA_TRY(auto value, args.optional<json>("icon"));
     auto icon = read_icon(app, invoke, value ? &*value : nullptr);
     if (!icon)
         return args.failure("icon", icon.error().message);
-    if (auto shown = tray->icon().set_icon(icon.value()); !shown)
+    if (auto shown = tray.icon().set_icon(icon.value()); !shown)
         return args.failure("icon", shown.error().message);
+    return {};
+}
+
+Result<json> set_icon(AppHandle& app, const Invoke& invoke, const CommandArgs& args)
+{
+    VINCA_TRY(auto tray, read_tray(app, invoke, args));
+    VINCA_TRY_VOID(show_icon(app, invoke, args, *tray));
     return json(nullptr);
 }
 
@@ -226,12 +233,7 @@ Result<json> set_icon_with_as_template(AppHandle& app, const Invoke& invoke, con
 {
     VINCA_TRY(auto tray, read_tray(app, invoke, args));
     VINCA_TRY(auto as_template, args.required<bool>("asTemplate"));
-    VINCA_TRY(auto value, args.optional<json>("icon"));
-    auto icon = read_icon(app, invoke, value ? &*value : nullptr);
-    if (!icon)
-        return args.failure("icon", icon.error().message);
-    if (auto shown = tray->icon().set_icon(icon.value()); !shown)
-        return args.failure("icon", shown.error().message);
+    VINCA_TRY_VOID(show_icon(app, invoke, args, *tray));
     tray->icon().set_icon_as_template(as_template);
     return json(nullptr);
 }
