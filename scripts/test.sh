@@ -37,9 +37,10 @@ run_suite() {
 }
 
 echo "== build and test"
-# The release build, as shipped; without debug information it compiles in
-# about two thirds of the time.
-run_suite build-test -DCMAKE_BUILD_TYPE=Release
+# An optimised build without debug information, which compiles in about two
+# thirds of the time; at -O2, as distributions build (GCC 12 warns falsely
+# about std::string at -O3).
+run_suite build-test -DCMAKE_BUILD_TYPE=Release -DCMAKE_CXX_FLAGS_RELEASE="-O2 -DNDEBUG"
 
 echo "== Debian package of the test build"
 ./scripts/test-package.sh build-test
