@@ -361,3 +361,27 @@ class ClientTestCase(unittest.TestCase):
         client = Client(self.display, name, **kwargs)
         self.addCleanup(client.cleanup)
         return client.start(cwd=cwd)
+
+
+class BusClientTestCase(ClientTestCase):
+    """A ClientTestCase with a private session bus (`bus`) shared by the
+    tests of one module, for clients whose menus, dialogs or tray icons the
+    tests read over D-Bus."""
+
+    bus = None
+
+    @classmethod
+    def setUpClass(cls):
+        super().setUpClass()
+        try:
+            cls.bus = SessionBus().start()
+        except Exception:
+            super().tearDownClass()
+            raise
+
+    @classmethod
+    def tearDownClass(cls):
+        try:
+            cls.bus.stop()
+        finally:
+            super().tearDownClass()

@@ -9,24 +9,14 @@ import pathlib
 import tempfile
 import unittest
 
-from harness import SITE_URL, TEST_CERT, ClientTestCase, SessionBus, wait_until
+from harness import SITE_URL, TEST_CERT, BusClientTestCase, wait_until
 
 HOST_SCRIPTS = pathlib.Path(__file__).resolve().parent.parent / "host" / "scripts"
 IMAGES = pathlib.Path(__file__).resolve().parent.parent / "unit" / "images"
 DEFAULT_MENUS = ["Lumora", "File", "Edit", "View", "Window", "Help"]
 
 
-class MediaCommandsTest(ClientTestCase):
-
-    @classmethod
-    def setUpClass(cls):
-        super().setUpClass()
-        cls.bus = SessionBus().start()
-
-    @classmethod
-    def tearDownClass(cls):
-        cls.bus.stop()
-        super().tearDownClass()
+class MediaCommandsTest(BusClientTestCase):
 
     def start_host(self, script):
         files = pathlib.Path(tempfile.mkdtemp(prefix="vinca-media-"))

@@ -3,7 +3,7 @@ its items and shortcuts do to the window and to the page's form fields."""
 
 import unittest
 
-from harness import ClientTestCase, SessionBus, wait_until, window_property, window_states
+from harness import BusClientTestCase, wait_until, window_property, window_states
 
 SEPARATOR = {"role": "separator", "name": "", "enabled": True}
 
@@ -32,17 +32,7 @@ EXPECTED_MENU_BAR = [
 ]
 
 
-class MenuTest(ClientTestCase):
-
-    @classmethod
-    def setUpClass(cls):
-        super().setUpClass()
-        cls.bus = SessionBus().start()
-
-    @classmethod
-    def tearDownClass(cls):
-        cls.bus.stop()
-        super().tearDownClass()
+class MenuTest(BusClientTestCase):
 
     def start_on(self, page=None):
         self.site.start_page = page

@@ -7,18 +7,17 @@ import subprocess
 import time
 import unittest
 
-from harness import Client, ClientTestCase, SessionBus, geometry, wait_until
+from harness import BusClientTestCase, Client, geometry, wait_until
 
 KEPT = "kept on the clipboard"
 
 
-class EditingTest(ClientTestCase):
+class EditingTest(BusClientTestCase):
     """One client run on tests/site/lock/editing.html."""
 
     @classmethod
     def setUpClass(cls):
         super().setUpClass()
-        cls.bus = SessionBus().start()
         cls.site.start_page = "/lock/editing.html"
         cls.client = Client(cls.display, extra_env=cls.bus.client_env()).start()
         cls.layout = cls.site.wait_for_report("editing-layout", timeout=20)
@@ -35,7 +34,6 @@ class EditingTest(ClientTestCase):
     def tearDownClass(cls):
         cls.release_clipboard()
         cls.client.cleanup()
-        cls.bus.stop()
         super().tearDownClass()
 
     def setUp(self):

@@ -11,7 +11,7 @@ import subprocess
 import tempfile
 import unittest
 
-from harness import SITE_URL, TEST_CERT, ClientTestCase, SessionBus, wait_until
+from harness import SITE_URL, TEST_CERT, BusClientTestCase, wait_until
 
 HERE = pathlib.Path(__file__).resolve().parent
 HOST_SCRIPTS = HERE.parent / "host" / "scripts"
@@ -39,23 +39,20 @@ class Panel:
         self.process.stdout.close()
 
 
-class TrayTest(ClientTestCase):
+class TrayTest(BusClientTestCase):
 
     @classmethod
     def setUpClass(cls):
         super().setUpClass()
-        cls.bus = SessionBus().start()
         try:
             cls.panel = Panel(cls.bus)
         except Exception:
-            cls.bus.stop()
             super().tearDownClass()
             raise
 
     @classmethod
     def tearDownClass(cls):
         cls.panel.stop()
-        cls.bus.stop()
         super().tearDownClass()
 
     def start_host(self):
