@@ -181,6 +181,7 @@ class BridgeBoundaryTest(ClientTestCase):
                 for name in ("deep", "huge", "notJson"):
                     self.assertFalse(report["results"][name]["ok"], name)
                 self.assertEqual(report["after"], {"after": True})
+                self.assertEqual(report["answers"], 1, "requests of no sound shape are dropped")
 
 
 if __name__ == "__main__":

@@ -6,7 +6,7 @@
   Object.defineProperty(window, 'ipc', {
     value: Object.freeze({
       postMessage: function (message) {
-        relay(String(message));
+        relay({ message: String(message) });
       }
     })
   });

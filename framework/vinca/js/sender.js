@@ -18,8 +18,11 @@
     window.dispatchEvent(new CustomEvent(answerEvent, { detail: detail }));
   }
 
+  // Text goes back as one string ("j" for JSON or "t", the id, a line break,
+  // the text), which crosses to the page's world as it is; raw bytes in an
+  // object, which is copied.
   function answer(id, data, json) {
-    handBack({ id: id, data: data, json: json });
+    handBack(typeof data === 'string' ? (json ? 'j' : 't') + id + '\n' + data : { id: id, data: data });
   }
 
   function ignore() {}
@@ -117,34 +120,48 @@
     }
   }
 
-  function readOptions(text) {
-    var options = typeof text === 'string' ? JSON.parse(text) : null;
-    return options && typeof options === 'object' && !Array.isArray(options) ? options : {};
+  // The call's head is JSON: [command, callback id, error id, options].
+  function readCall(headText, contentType, body) {
+    var head = JSON.parse(headText);
+    if (!Array.isArray(head)) return null;
+    var options = head[3];
+    return {
+      call: {
+        cmd: String(head[0]),
+        callback: head[1] >>> 0,
+        error: head[2] >>> 0,
+        contentType: contentType,
+        body: body
+      },
+      options: options && typeof options === 'object' && !Array.isArray(options) ? options : {}
+    };
+  }
+
+  // A string is a call with a JSON body after its head's line; an object is
+  // a call with raw bytes, or a text the page gave window.ipc.
+  function readRequest(request) {
+    if (typeof request === 'string') {
+      var end = request.indexOf('\n');
+      if (end < 0) return null;
+      return readCall(request.slice(0, end), 'application/json', request.slice(end + 1));
+    }
+    if (!request || typeof request !== 'object') return null;
+    if (typeof request.message === 'string') return { message: request.message };
+    if (typeof request.head !== 'string') return null;
+    return readCall(request.head, 'application/octet-stream', request.body);
   }
 
   window.addEventListener(requestEvent, function (event) {
     event.preventDefault(); // tells the page's side that the request arrived
-    var request = event.detail;
-    if (typeof request === 'string') {
-      // A text the page gave window.ipc: sent as it is, and it carries no key.
-      handler.postMessage(request).then(ignore, ignore);
-      return;
-    }
-    if (!request || typeof request !== 'object') return;
-    var call = {
-      cmd: String(request.cmd),
-      callback: request.callback >>> 0,
-      error: request.error >>> 0,
-      contentType: request.contentType === 'application/octet-stream' ? request.contentType : 'application/json',
-      body: request.body
-    };
-    var options;
+    var request;
     try {
-      options = readOptions(request.options);
+      request = readRequest(event.detail);
     } catch (error) {
-      answer(call.error, String(error), false);
-      return;
+      return; // a head that is not JSON names no callback to answer
     }
-    send(call, options);
+    if (!request) return;
+    // A text the page gave window.ipc: sent as it is, and it carries no key.
+    if (request.message !== undefined) handler.postMessage(request.message).then(ignore, ignore);
+    else send(request.call, request.options);
   });
 })();

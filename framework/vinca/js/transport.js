@@ -20,15 +20,15 @@
     return plain;
   }
 
-  // As JSON text, so that whatever the options hold crosses to the other world.
-  function optionsText(options) {
-    if (!options) return undefined;
+  // A plain copy, so that the call's head carries what the options hold.
+  function plainOptions(options) {
+    if (!options) return null;
     var plain = {};
     Object.keys(options).forEach(function (name) {
       plain[name] = options[name];
     });
     if (options.headers) plain.headers = plainHeaders(options.headers);
-    return toJson(plain);
+    return plain;
   }
 
   // The message path carries raw answers as lists of byte values; channel
@@ -46,25 +46,32 @@
     return { callback: success, error: failure };
   }
 
+  // A text answer is one string: "j" (JSON) or "t", the callback id, a line
+  // break and the text. Raw bytes and warnings come as objects.
   window.addEventListener(answerEvent, function (event) {
     var answer = event.detail;
-    if (!answer) return;
-    if (answer.warning) console.warn(answer.warning, answer.error);
-    else internals.runCallback(answer.id, answer.json ? parseJson(answer.data) : answer.data);
+    if (typeof answer === 'string') {
+      var end = answer.indexOf('\n');
+      var text = answer.slice(end + 1);
+      internals.runCallback(Number(answer.slice(1, end)), answer.charAt(0) === 'j' ? parseJson(text) : text);
+    } else if (answer && answer.warning) {
+      console.warn(answer.warning, answer.error);
+    } else if (answer) {
+      internals.runCallback(answer.id, answer.data);
+    }
   });
 
+  // A call crosses to the other world as its head (JSON: command, callback
+  // ids, options), a line break and its JSON body, all one string: a string
+  // crosses as it is, while an object is copied through the structured clone.
+  // Raw bytes go in an object with the head.
   Object.defineProperty(internals, 'postMessage', {
     value: function (message) {
       var serialized = serialize(message.payload);
       var ids = message.cmd === channelFetchCommand ? channelCallbacks(message) : message;
-      relay({
-        cmd: String(message.cmd),
-        callback: ids.callback,
-        error: ids.error,
-        contentType: serialized.contentType,
-        body: serialized.data,
-        options: optionsText(message.options)
-      });
+      var head = toJson([String(message.cmd), ids.callback, ids.error, plainOptions(message.options)]);
+      if (serialized.contentType === 'application/json') relay(head + '\n' + serialized.data);
+      else relay({ head: head, body: serialized.data });
     }
   });
 })();

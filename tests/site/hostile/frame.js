@@ -7,8 +7,9 @@
     internals: typeof window.__VINCA_INTERNALS__,
     handler: !!(window.webkit && window.webkit.messageHandlers && window.webkit.messageHandlers.ipc)
   };
-  var call = { cmd: 'plugin:opener|open_url', callback: 1, error: 2, contentType: 'application/json',
-    body: '{"url":"https://127.0.0.2:9/frame"}' };
+  // A call as the bridge hands it between worlds: its head, a line break and its body.
+  var body = '{"url":"https://127.0.0.2:9/frame"}';
+  var call = JSON.stringify(['plugin:opener|open_url', 1, 2, null]) + '\n' + body;
   if (found.handler) {
     try {
       window.webkit.messageHandlers.ipc.postMessage('{"__VINCA_INVOKE_KEY__":"00000000000000000000"}');
@@ -22,7 +23,7 @@
     found.parentEventTaken = 'refused';
   }
   fetch('ipc://localhost/plugin%3Aopener%7Copen_url', {
-    method: 'POST', body: call.body,
+    method: 'POST', body: body,
     headers: { 'Content-Type': 'application/json', 'Vinca-Callback': '1', 'Vinca-Error': '2',
       'Vinca-Invoke-Key': '00000000000000000000' }
   }).then(function (response) { return 'answered ' + response.status; }, function () { return 'failed'; })
