@@ -13,7 +13,8 @@ namespace {
 Result<std::string> relay_script()
 {
     VINCA_TRY(auto request_event, json_parse_expression(std::string(ipc_request_event)));
-    return fill_template(framework_js::relay(), {{"request_event", request_event}});
+    return fill_template(
+        framework_js::relay(), {{"world_event", framework_js::world_event()}, {"request_event", request_event}});
 }
 
 Result<std::string> page_ipc_script(std::string_view relay)
@@ -42,7 +43,8 @@ Result<std::string> sender_script(const InvokeKey& key)
         return Error{"cannot write the sender script's values"};
     return fill_template(framework_js::sender(),
         {{"invoke_key", invoke_key.value()}, {"os_name", os.value()}, {"request_event", request_event.value()},
-            {"answer_event", answer_event.value()}, {"max_call_size", std::to_string(max_call_size)}});
+            {"answer_event", answer_event.value()}, {"world_event", framework_js::world_event()},
+            {"max_call_size", std::to_string(max_call_size)}});
 }
 
 Result<std::string> core_script(const SecuritySettings& security)

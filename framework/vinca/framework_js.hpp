@@ -7,6 +7,7 @@ namespace vinca::framework_js {
 
 std::string_view page_ipc();
 std::string_view relay();
+std::string_view world_event();
 std::string_view sender();
 std::string_view bootstrap();
 std::string_view transport();

@@ -173,6 +173,18 @@ class VincaBridgeTest(ClientTestCase):
         self.assertRegex(after["warnings"][0],
                          r"^vinca: no callback with id \d+ \(the page was reloaded while a call was pending\)$")
 
+    def test_calls_made_while_a_call_or_an_answer_crosses_get_their_own_answers(self):
+        self.start_host("nested_calls.js")
+        report = self.site.wait_for_report("nested-calls")
+        during_request = report["duringRequest"]
+        self.assertEqual(during_request["outer"]["value"]["json"], {"outer": "request"})
+        self.assertEqual(during_request["inner"]["value"]["json"], {"nested": "request"})
+        during_answer = report["duringAnswer"]
+        self.assertEqual(during_answer["outer"]["json"], {"outer": "answer"})
+        self.assertFalse(during_answer["inner"]["ok"])
+        self.assertTrue(during_answer["inner"]["value"].startswith("URIError"), during_answer["inner"])
+        self.assertEqual(report["inTurn"], [[1], {"n": 1}, [2, 2], {"n": 2}, [3, 3, 3], {"n": 3}])
+
     def test_a_late_answer_on_the_scheme_after_a_reload_goes_nowhere(self):
         host = self.start_host("late_scheme.js")
         report = self.site.wait_for_report("late-scheme")

@@ -68,7 +68,11 @@ CommandTable test_commands()
         }
         invoke.resolver.resolve(answer);
     };
-    table["bytes"] = [](AppHandle&, Invoke invoke) { invoke.resolver.resolve_bytes({0, 1, 2, 255}); };
+    // Raw bytes: those the call sent, or four fixed ones.
+    table["bytes"] = [](AppHandle&, Invoke invoke) {
+        const auto* sent = std::get_if<Bytes>(&invoke.request.body);
+        invoke.resolver.resolve_bytes(sent ? *sent : Bytes{0, 1, 2, 255});
+    };
     table["later"] = [](AppHandle& app, Invoke invoke) {
         auto ms = CommandArgs("later", invoke.request.body).required<int>("ms");
         if (!ms) {

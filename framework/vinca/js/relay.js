@@ -3,13 +3,11 @@
   // both worlds share. That world cancels every request it takes; one left
   // uncancelled came before its scripts ran (both run at document start, in
   // an order the engine does not fix) and goes again once they have.
-  var requestEvent = __TEMPLATE_request_event__;
-  var RequestEvent = window.CustomEvent;
-  var dispatch = window.dispatchEvent.bind(window);
+  var sendRequest = __TEMPLATE_world_event__(__TEMPLATE_request_event__, true);
   var waiting = [];
 
   function deliver(detail) {
-    return !dispatch(new RequestEvent(requestEvent, { detail: detail, cancelable: true }));
+    return !sendRequest(detail);
   }
 
   function deliverWaiting() {

@@ -8,15 +8,11 @@
   var invokeKey = __TEMPLATE_invoke_key__;
   var osName = __TEMPLATE_os_name__;
   var requestEvent = __TEMPLATE_request_event__;
-  var answerEvent = __TEMPLATE_answer_event__;
+  var handBack = __TEMPLATE_world_event__(__TEMPLATE_answer_event__, false);
   var maxCallSize = __TEMPLATE_max_call_size__;
 
   var handler = window.ipc; // this world's own, from the engine shim
   var schemeFailed = false;
-
-  function handBack(detail) {
-    window.dispatchEvent(new CustomEvent(answerEvent, { detail: detail }));
-  }
 
   // Text goes back as one string ("j" for JSON or "t", the id, a line break,
   // the text), which crosses to the page's world as it is; raw bytes in an
