@@ -1,18 +1,19 @@
 // The bridge's round-trip rates against their floors, in one run. On the
 // scheme path: bare custom-scheme round trips in a plain WebKitGTK web view
 // (fetch POST, JSON answer) against invoke round trips of a trivial admitted
-// command from a local page of the vinca window "main". On the message path:
-// a bare message handler whose native side answers by evaluating a script in
-// the page, against the same invokes with the scheme made to fail in the
-// bridge's world. A real plug-in's query, the window's is_maximized, shows
-// what a command that reads native state adds on the scheme path. All windows
-// have the same size and show the same page, the embedded start page. With
-// more than one round the six alternate, and the medians are compared: a busy
-// machine shifts single runs a lot. The sixth shows the native side's share:
-// the page's request repeated from the bridge's private world, without the
-// page's side of the bridge. Last, the page receives 1 MiB messages on
-// a channel, sent from a runtime thread and fetched through the bridge, and the
-// rate in MB/s is printed.
+// command from a local page of the vinca window "main"; the same bare round
+// trips by XMLHttpRequest, which the bridge's sender uses, are a second floor.
+// On the message path: a bare message handler whose native side answers by
+// evaluating a script in the page, against the same invokes with the scheme
+// made to fail in the bridge's world. A real plug-in's query, the window's
+// is_maximized, shows what a command that reads native state adds on the
+// scheme path. All windows have the same size and show the same page, the
+// embedded start page. With more than one round the seven alternate, and the
+// medians are compared: a busy machine shifts single runs a lot. The sixth
+// shows the native side's share: the page's request repeated from the
+// bridge's private world, without the page's side of the bridge. Last, the
+// page receives 1 MiB messages on a channel, sent from a runtime thread and
+// fetched through the bridge, and the rate in MB/s is printed.
 //
 //   bridge_roundtrip [--compositing] [count [rounds]]     (needs a display; default 2000 1)
 //
@@ -38,6 +39,7 @@
 
 namespace bench {
 std::string_view bare_roundtrip_js();
+std::string_view bare_xhr_roundtrip_js();
 std::string_view bridge_roundtrip_js();
 std::string_view bare_message_js();
 std::string_view scheme_fails_js();
@@ -70,8 +72,9 @@ void on_bare_message(WebKitUserContentManager*, WebKitJavascriptResult*, gpointe
 
 enum class Path { Scheme, Message };
 
-// Milliseconds for count bare round trips, or nothing when the page failed.
-std::optional<double> bare_round_trips(int count, Path path)
+// Milliseconds the page script reported for count bare round trips, or
+// nothing when the page failed.
+std::optional<double> bare_page(std::string_view page_script, int count)
 {
     static std::string start_page;
     auto page = lumora::config::embedded_assets().resolve("/index.html");
@@ -94,7 +97,7 @@ std::optional<double> bare_round_trips(int count, Path path)
     GtkWidget* window = gtk_window_new(GTK_WINDOW_TOPLEVEL);
     gtk_window_set_default_size(GTK_WINDOW(window), 800, 600);
     WebKitUserContentManager* scripts = webkit_user_content_manager_new();
-    std::string script(path == Path::Scheme ? bench::bare_roundtrip_js() : bench::bare_message_js());
+    std::string script(page_script);
     WebKitUserScript* user_script = webkit_user_script_new(script.c_str(), WEBKIT_USER_CONTENT_INJECT_TOP_FRAME,
         WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, nullptr, nullptr);
     webkit_user_content_manager_add_script(scripts, user_script);
@@ -124,6 +127,16 @@ std::optional<double> bare_round_trips(int count, Path path)
     if (!title.starts_with("done "))
         return std::nullopt;
     return std::strtod(title.c_str() + 5, nullptr);
+}
+
+std::optional<double> bare_round_trips(int count, Path path)
+{
+    return bare_page(path == Path::Scheme ? bench::bare_roundtrip_js() : bench::bare_message_js(), count);
+}
+
+std::optional<double> bare_xhr_round_trips(int count, Path)
+{
+    return bare_page(bench::bare_xhr_roundtrip_js(), count);
 }
 
 // The bench plug-in: "ping" answers null at once; "stream" sends {bytes}
@@ -263,6 +276,7 @@ int main(int argc, char** argv)
         {"bridge invoke, message path", bridge_round_trips, Path::Message, {}},
         {"window is_maximized query round trips", query_round_trips, Path::Scheme, {}},
         {"the requests alone, from the private world", sender_round_trips, Path::Scheme, {}},
+        {"bare custom-scheme round trips, XMLHttpRequest", bare_xhr_round_trips, Path::Scheme, {}},
     };
     for (int round = 0; round < rounds; ++round) {
         for (Candidate& candidate : candidates) {
@@ -284,6 +298,8 @@ int main(int argc, char** argv)
     std::printf("query / bare rate, scheme path: %.2f\n", median(candidates[0].times) / median(candidates[4].times));
     std::printf(
         "requests alone / bare rate, scheme path: %.2f\n", median(candidates[0].times) / median(candidates[5].times));
+    std::printf("bridge / bare XMLHttpRequest rate, scheme path: %.2f\n",
+        median(candidates[6].times) / median(candidates[1].times));
 
     constexpr int transfers = 20;
     std::vector<double> transfer_times;

@@ -6,35 +6,53 @@
 (function () {
   var params = new URLSearchParams(location.search);
   var count = Number(params.get('count'));
-  var send = window.fetch;
+  var open = XMLHttpRequest.prototype.open;
+  var setRequestHeader = XMLHttpRequest.prototype.setRequestHeader;
+  var send = XMLHttpRequest.prototype.send;
+  var decoder = new TextDecoder();
+  var repeater = new XMLHttpRequest();
   var first = null;
 
-  function request(address, init) {
-    return send(address, init).then(function (response) {
-      response.headers.get('Vinca-Response');
-      response.headers.get('Content-Type');
-      return response.text();
-    }).then(JSON.parse);
+  function request(address, headers, body) {
+    return new Promise(function (resolve) {
+      repeater.onload = function () {
+        repeater.getResponseHeader('Vinca-Response');
+        repeater.getResponseHeader('Content-Type');
+        resolve(JSON.parse(decoder.decode(repeater.response)));
+      };
+      open.call(repeater, 'POST', address);
+      repeater.responseType = 'arraybuffer';
+      headers.forEach(function (header) { setRequestHeader.call(repeater, header[0], header[1]); });
+      send.call(repeater, body);
+    });
   }
 
   function repeat(n) {
     var chain = Promise.resolve();
-    for (var i = 0; i < n; i++) chain = chain.then(function () { return request(first.address, first.init); });
+    for (var i = 0; i < n; i++) chain = chain.then(function () { return request(first.address, first.headers, first.body); });
     return chain;
   }
 
   function report(ms) {
     var done = first.address.replace(/[^/]*$/, encodeURIComponent('plugin:bench|done'));
-    request(done, { method: 'POST', headers: first.init.headers, body: JSON.stringify({ ms: ms }) });
+    request(done, first.headers, JSON.stringify({ ms: ms }));
   }
 
-  window.fetch = function (address, init) {
-    if (first) return send.apply(this, arguments);
-    first = { address: address, init: { method: 'POST', headers: init.headers, body: init.body } };
+  // The page's first call is noted and never sent: it never settles.
+  XMLHttpRequest.prototype.open = function (method, address) {
+    if (first) return open.apply(this, arguments);
+    first = { address: address, headers: [] };
+  };
+  XMLHttpRequest.prototype.setRequestHeader = function (name, value) {
+    if (first.body === undefined) first.headers.push([name, value]);
+    else setRequestHeader.apply(this, arguments);
+  };
+  XMLHttpRequest.prototype.send = function (body) {
+    if (first.body !== undefined) return send.apply(this, arguments);
+    first.body = body;
     repeat(200).then(function () {
       var start = performance.now();
       return repeat(count).then(function () { report(performance.now() - start); });
     });
-    return new Promise(function () {}); // the page's own call never settles
   };
 })();

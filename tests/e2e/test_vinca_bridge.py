@@ -46,6 +46,13 @@ class VincaBridgeTest(ClientTestCase):
         self.assertEqual(results["echoHeaders"]["value"]["headers"]["x-test"], "yes")
         self.assertEqual(results["echoHeadersObject"]["value"]["headers"]["x-other"], "also")
         self.assertEqual(results["echoHeadersObject"]["value"]["json"], None)
+        # The bridge's own headers replace the page's of the same name, whatever its case.
+        own_win = results["echoOwnHeadersWin"]
+        self.assertTrue(own_win["ok"], own_win)
+        self.assertEqual(own_win["value"]["json"], {"own": True})
+        self.assertEqual(own_win["value"]["headers"]["content-type"], "application/json")
+        self.assertRegex(own_win["value"]["headers"]["vinca-callback"], r"^\d+$")
+        self.assertEqual(own_win["value"]["headers"]["x-kept"], "kept")
         for name, expected in (("echoUint8Array", [1, 2, 3]), ("echoArrayBuffer", [4, 5]), ("echoDataView", [6]),
                                ("echoArray", [7, 8, 255])):
             self.assertEqual(results[name]["value"]["bytes"], expected, name)

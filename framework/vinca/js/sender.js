@@ -69,42 +69,80 @@
     send(call, options);
   }
 
-  // A plain object unless the call brings headers of its own: building a
-  // Headers object costs more than the rest of the request.
-  function requestHeaders(call, options) {
-    var own = {
-      'Content-Type': call.contentType,
-      'Vinca-Callback': String(call.callback),
-      'Vinca-Error': String(call.error),
-      'Vinca-Invoke-Key': invokeKey
-    };
+  // The call's own headers win over any of the same name the page gave.
+  function setHeaders(request, call, options) {
+    var own = [
+      ['Content-Type', call.contentType],
+      ['Vinca-Callback', String(call.callback)],
+      ['Vinca-Error', String(call.error)],
+      ['Vinca-Invoke-Key', invokeKey]
+    ];
     var extra = options.headers;
-    if (!extra || typeof extra !== 'object') return own;
+    if (!extra || typeof extra !== 'object') {
+      own.forEach(function (header) {
+        request.setRequestHeader(header[0], header[1]);
+      });
+      return;
+    }
     var headers = new Headers();
     Object.keys(extra).forEach(function (name) {
       headers.set(name, extra[name]);
     });
-    Object.keys(own).forEach(function (name) {
-      headers.set(name, own[name]);
+    own.forEach(function (header) {
+      headers.set(header[0], header[1]);
     });
-    return headers;
+    headers.forEach(function (value, name) {
+      request.setRequestHeader(name, value);
+    });
+  }
+
+  // Calls go by XMLHttpRequest, which in this engine makes a round trip on
+  // the scheme about a fifth faster than fetch. Each request object gets its
+  // handlers once and, when idle, serves the next call, unless it carried a
+  // large body or answer, which it would keep.
+  var idleRequests = [];
+  var maxIdleRequests = 8;
+  var maxKeptSize = 65536;
+  var decoder = new TextDecoder();
+
+  function sizeOf(data) {
+    if (typeof data === 'string') return data.length;
+    return data instanceof ArrayBuffer || ArrayBuffer.isView(data) ? data.byteLength : 0;
+  }
+
+  // A function that sends one call at a time on its own request object.
+  function newRequest() {
+    var request = new XMLHttpRequest();
+    var call = null;
+    var options = null;
+    request.responseType = 'arraybuffer';
+    // Only a failure to send or to read falls back.
+    request.onerror = request.onabort = function () {
+      schemeFailure(call, options, new TypeError('the request on the ipc scheme failed'));
+    };
+    request.onload = function () {
+      var id = request.getResponseHeader('Vinca-Response') === 'ok' ? call.callback : call.error;
+      var type = (request.getResponseHeader('Content-Type') || '').split(',')[0].trim();
+      var json = type === 'application/json';
+      var data = request.response || new ArrayBuffer(0);
+      answer(id, json || type === 'text/plain' ? decoder.decode(data) : data, json);
+      // Only now: a call made while the answer is handed over must not take it.
+      var small = sizeOf(data) <= maxKeptSize && sizeOf(call.body) <= maxKeptSize;
+      if (small && idleRequests.length < maxIdleRequests) idleRequests.push(sendOne);
+    };
+    function sendOne(nextCall, nextOptions) {
+      var address = commandAddress(nextCall.cmd);
+      call = nextCall;
+      options = nextOptions;
+      request.open('POST', address);
+      setHeaders(request, call, options);
+      request.send(call.body);
+    }
+    return sendOne;
   }
 
   function sendByScheme(call, options) {
-    var headers = requestHeaders(call, options);
-    fetch(commandAddress(call.cmd), { method: 'POST', body: call.body, headers: headers }).then(function (response) {
-      var id = response.headers.get('Vinca-Response') === 'ok' ? call.callback : call.error;
-      var type = (response.headers.get('Content-Type') || '').split(',')[0].trim();
-      var json = type === 'application/json';
-      // Only a failure to send or to read falls back.
-      (json || type === 'text/plain' ? response.text() : response.arrayBuffer()).then(function (data) {
-        answer(id, data, json);
-      }, function (error) {
-        schemeFailure(call, options, error);
-      });
-    }, function (error) {
-      schemeFailure(call, options, error);
-    });
+    (idleRequests.pop() || newRequest())(call, options);
   }
 
   function send(call, options) {

@@ -7,6 +7,9 @@ addEventListener('load', function () {
     echoWithoutArgs: invoke('plugin:test|echo'),
     echoHeaders: invoke('plugin:test|echo', {}, { headers: { 'X-Test': 'yes' } }),
     echoHeadersObject: invoke('plugin:test|echo', null, { headers: new Headers({ 'X-Other': 'also' }) }),
+    echoOwnHeadersWin: invoke('plugin:test|echo', { own: true }, {
+      headers: { 'content-type': 'text/plain', 'VINCA-CALLBACK': '7', 'Vinca-Invoke-Key': 'forged', 'X-Kept': 'kept' }
+    }),
     echoUint8Array: invoke('plugin:test|echo', new Uint8Array([1, 2, 3])),
     echoArrayBuffer: invoke('plugin:test|echo', new Uint8Array([4, 5]).buffer),
     echoDataView: invoke('plugin:test|echo', new DataView(new Uint8Array([6]).buffer)),

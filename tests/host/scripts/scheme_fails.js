@@ -1,5 +1,7 @@
-// Runs in the bridge's private world: every request on the ipc scheme fails,
-// as in an engine that refuses the scheme, so calls take the message path.
-window.fetch = function () {
-  return Promise.reject(new TypeError('the ipc scheme is unusable here'));
+// Runs in the bridge's private world: every request on the ipc scheme goes to
+// a scheme nobody serves and fails, as in an engine that refuses the scheme,
+// so calls take the message path.
+var openRequest = XMLHttpRequest.prototype.open;
+XMLHttpRequest.prototype.open = function (method) {
+  return openRequest.call(this, method, 'ipc-unusable://localhost/');
 };
