@@ -97,7 +97,7 @@
   }
 
   // Calls go by XMLHttpRequest, which in this engine makes a round trip on
-  // the scheme about a fifth faster than fetch. Each request object gets its
+  // the scheme about a tenth faster than fetch. Each request object gets its
   // handlers once and, when idle, serves the next call, unless it carried a
   // large body or answer, which it would keep.
   var idleRequests = [];

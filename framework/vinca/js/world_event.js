@@ -1,11 +1,10 @@
 (function () {
   // Calls and answers pass between the page's script world and the bridge's
   // private one as events on the window both share. One event object serves
-  // every crossing of a kind: the engine wraps an event anew in each world it
-  // reaches, and a new event per crossing made every round trip measurably
-  // slower. An event still being dispatched (a call made from a listener)
-  // cannot be set again, so such a crossing gets one of its own. All that is
-  // used is taken now, before any page script runs.
+  // every crossing of a kind, since a new event per crossing made every round
+  // trip measurably slower. An event still being dispatched (a call made from
+  // a listener) cannot be set again, so such a crossing gets one of its own.
+  // All that is used is taken now, before any page script runs.
   var EventType = window.CustomEvent;
   var dispatch = window.dispatchEvent.bind(window);
   var callOn = Function.prototype.call;
