@@ -190,7 +190,7 @@ class VincaBridgeTest(ClientTestCase):
         self.assertEqual(during_answer["outer"]["json"], {"outer": "answer"})
         self.assertFalse(during_answer["inner"]["ok"])
         self.assertTrue(during_answer["inner"]["value"].startswith("URIError"), during_answer["inner"])
-        self.assertEqual(report["inTurn"], [[1], {"n": 1}, [2, 2], {"n": 2}, [3, 3, 3], {"n": 3}])
+        self.assertEqual(report["inTurn"], [[1], {"n": 1}, [2, 2], {"n": 2}, [3, 3, 3], {"n": 3}, True, {"n": 4}])
 
     def test_a_late_answer_on_the_scheme_after_a_reload_goes_nowhere(self):
         host = self.start_host("late_scheme.js")

@@ -36,7 +36,8 @@ addEventListener('load', function () {
     });
   }
 
-  // Raw bytes and JSON answers in turn, each with its own content.
+  // Raw bytes and JSON answers in turn, each with its own content, and a
+  // large answer between small ones.
   function answersInTurn() {
     var chain = Promise.resolve([]);
     [1, 2, 3].forEach(function (n) {
@@ -49,7 +50,14 @@ addEventListener('load', function () {
         });
       });
     });
-    return chain;
+    var large = 'x'.repeat(100000);
+    return chain.then(function (results) {
+      return settle(invoke('plugin:test|echo', { large: large })).then(function (big) {
+        return settle(invoke('plugin:test|echo', { n: 4 })).then(function (after) {
+          return results.concat([big.ok && big.value.json.large === large, after.ok ? after.value.json : after.value]);
+        });
+      });
+    });
   }
 
   callWhileRequestCrosses().then(function (duringRequest) {
