@@ -38,6 +38,7 @@
 #include "vinca/command_args.hpp"
 
 namespace bench {
+std::string_view bare_runner_js();
 std::string_view bare_roundtrip_js();
 std::string_view bare_xhr_roundtrip_js();
 std::string_view bridge_roundtrip_js();
@@ -97,7 +98,7 @@ std::optional<double> bare_page(std::string_view page_script, int count)
     GtkWidget* window = gtk_window_new(GTK_WINDOW_TOPLEVEL);
     gtk_window_set_default_size(GTK_WINDOW(window), 800, 600);
     WebKitUserContentManager* scripts = webkit_user_content_manager_new();
-    std::string script(page_script);
+    std::string script = std::string(bench::bare_runner_js()) + "\n" + std::string(page_script);
     WebKitUserScript* user_script = webkit_user_script_new(script.c_str(), WEBKIT_USER_CONTENT_INJECT_TOP_FRAME,
         WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, nullptr, nullptr);
     webkit_user_content_manager_add_script(scripts, user_script);

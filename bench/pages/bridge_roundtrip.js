@@ -12,8 +12,8 @@ addEventListener('load', function () {
     }
     return chain;
   }
-  // Both pages start half a second after their load event, once the first
-  // paint is done, and warm up alike, so the engine has compiled the hot paths.
+  // As in the bare pages (bare_runner.js): half a second after the load
+  // event, and the same warm-up.
   setTimeout(function () {
     roundTrips(200).then(function () {
       var start = performance.now();
