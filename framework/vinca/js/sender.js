@@ -69,31 +69,28 @@
     send(call, options);
   }
 
-  // The call's own headers win over any of the same name the page gave.
+  var ownHeaders = ['Content-Type', 'Vinca-Callback', 'Vinca-Error', 'Vinca-Invoke-Key'];
+
+  // The page's headers go first, without those of the bridge's names (in any
+  // case): a header set twice would be joined to the other, not replaced.
   function setHeaders(request, call, options) {
-    var own = [
-      ['Content-Type', call.contentType],
-      ['Vinca-Callback', String(call.callback)],
-      ['Vinca-Error', String(call.error)],
-      ['Vinca-Invoke-Key', invokeKey]
-    ];
     var extra = options.headers;
-    if (!extra || typeof extra !== 'object') {
-      own.forEach(function (header) {
-        request.setRequestHeader(header[0], header[1]);
+    if (extra && typeof extra === 'object') {
+      var headers = new Headers();
+      Object.keys(extra).forEach(function (name) {
+        headers.set(name, extra[name]);
       });
-      return;
+      ownHeaders.forEach(function (name) {
+        headers.delete(name);
+      });
+      headers.forEach(function (value, name) {
+        request.setRequestHeader(name, value);
+      });
     }
-    var headers = new Headers();
-    Object.keys(extra).forEach(function (name) {
-      headers.set(name, extra[name]);
-    });
-    own.forEach(function (header) {
-      headers.set(header[0], header[1]);
-    });
-    headers.forEach(function (value, name) {
-      request.setRequestHeader(name, value);
-    });
+    request.setRequestHeader('Content-Type', call.contentType);
+    request.setRequestHeader('Vinca-Callback', String(call.callback));
+    request.setRequestHeader('Vinca-Error', String(call.error));
+    request.setRequestHeader('Vinca-Invoke-Key', invokeKey);
   }
 
   // Calls go by XMLHttpRequest, which in this engine makes a round trip on

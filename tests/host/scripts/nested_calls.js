@@ -22,11 +22,9 @@ addEventListener('load', function () {
   // while the first is still being handed over.
   function callWhileAnswerCrosses() {
     return new Promise(function (resolve) {
-      var inner = null;
       var success = internals.transformCallback(function (outer) {
         internals.unregisterCallback(failure);
-        inner = settle(invoke('\uD800'));
-        resolve(inner.then(function (innerResult) { return { outer: outer, inner: innerResult }; }));
+        resolve(settle(invoke('\uD800')).then(function (innerResult) { return { outer: outer, inner: innerResult }; }));
       }, true);
       var failure = internals.transformCallback(function (error) {
         internals.unregisterCallback(success);
