@@ -41,22 +41,21 @@ WebKitUserContentManager* make_content_manager(const std::vector<InitScript>& sc
 }
 
 // A message waiting for its reply. It is answered, and released, on the main
-// thread, wherever the answer comes from.
+// thread, wherever the answer comes from. The answer goes back as the reply's
+// error message: the engine carries that string as it is, where a reply value
+// is turned into a script value here and back in the page, which made each
+// call on this path measurably slower. Only the bridge's sender sees it.
 class PendingReply {
 public:
-    PendingReply(WebKitScriptMessageReply* reply, JSCValue* message, AliveFlag alive)
+    PendingReply(WebKitScriptMessageReply* reply, AliveFlag alive)
         : m_reply(webkit_script_message_reply_ref(reply))
-        , m_context(JSC_CONTEXT(g_object_ref(jsc_value_get_context(message))))
         , m_alive(std::move(alive))
     {
     }
 
     ~PendingReply()
     {
-        auto release = [reply = m_reply, context = m_context] {
-            webkit_script_message_reply_unref(reply);
-            g_object_unref(context);
-        };
+        auto release = [reply = m_reply] { webkit_script_message_reply_unref(reply); };
         if (on_main_loop_thread())
             release();
         else
@@ -70,9 +69,7 @@ public:
     {
         return [pending = std::move(pending)](std::string text) {
             auto answer = [pending, text = std::move(text)] {
-                JSCValue* value = jsc_value_new_string(pending->m_context, text.c_str());
-                webkit_script_message_reply_return_value(pending->m_reply, value);
-                g_object_unref(value);
+                webkit_script_message_reply_return_error_message(pending->m_reply, text.c_str());
             };
             if (on_main_loop_thread())
                 answer();
@@ -83,7 +80,6 @@ public:
 
 private:
     WebKitScriptMessageReply* m_reply;
-    JSCContext* m_context;
     AliveFlag m_alive;
 };
 
@@ -254,7 +250,7 @@ gboolean GtkNativeWindow::on_script_message(
     WebKitUserContentManager*, JSCValue* value, WebKitScriptMessageReply* reply, gpointer self)
 {
     auto* window = static_cast<GtkNativeWindow*>(self);
-    MessageReply answer = PendingReply::replier(std::make_shared<PendingReply>(reply, value, window->m_alive));
+    MessageReply answer = PendingReply::replier(std::make_shared<PendingReply>(reply, window->m_alive));
     // The bridge's sender sends only texts; anything else gets the empty reply.
     if (!window->on_ipc_message || !window->m_webview || !jsc_value_is_string(value)) {
         answer({});

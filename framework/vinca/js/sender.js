@@ -52,11 +52,14 @@
       payload: payload
     });
     if (text.length > maxCallSize) throw new RangeError('the call is larger than ' + maxCallSize + ' bytes');
-    handler.postMessage(text).then(function (reply) {
-      if (typeof reply === 'string' && reply.length > 0) {
-        answer(reply.charAt(0) === '1' ? call.callback : call.error, reply.slice(1), true);
-      }
-    }, ignore);
+    // The answer comes as the reply's error message, the cheaper way across:
+    // "1" (success) or "0", then the JSON text. Anything else, such as the
+    // engine's own failure when the document goes away, answers nothing.
+    handler.postMessage(text).then(ignore, function (failure) {
+      var reply = String(failure && failure.message);
+      var outcome = reply.charAt(0);
+      if (outcome === '1' || outcome === '0') answer(outcome === '1' ? call.callback : call.error, reply.slice(1), true);
+    });
   }
 
   function schemeFailure(call, options, error) {
