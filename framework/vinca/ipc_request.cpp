@@ -143,12 +143,8 @@ Result<InvokeRequest, SchemeResponse> parse_scheme_invoke(const SchemeRequest& r
 
 std::optional<std::string_view> message_invoke_key(std::string_view message)
 {
-    constexpr std::string_view start = "{\"__VINCA_INVOKE_KEY__\":\"";
     constexpr size_t longest_key = 64;
-    if (!message.starts_with(start))
-        return std::nullopt;
-    message.remove_prefix(start.size());
-    size_t end = message.substr(0, longest_key + 1).find('"');
+    size_t end = message.substr(0, longest_key + 1).find('\n');
     if (end == std::string_view::npos)
         return std::nullopt;
     return message.substr(0, end);
@@ -158,35 +154,39 @@ Result<InvokeRequest> parse_message_invoke(std::string_view message)
 {
     if (message.size() > max_call_size)
         return Error{"the message is larger than " + std::to_string(max_call_size) + " bytes"};
-    auto parsed = parse_bounded_json(message);
-    if (!parsed)
-        return Error{"the message " + parsed.error().message};
-    nlohmann::json json = std::move(parsed).value();
-    if (!json.is_object())
-        return Error{"the message is not a JSON object"};
+    std::string_view lines[3];
+    for (std::string_view& line : lines) {
+        size_t end = message.find('\n');
+        if (end == std::string_view::npos)
+            return Error{"the message lacks its key, document address or head"};
+        line = message.substr(0, end);
+        message.remove_prefix(end + 1);
+    }
+    const auto& [key, sender, head_text] = lines;
 
-    InvokeRequest invoke;
-    auto key = json.find("__VINCA_INVOKE_KEY__");
-    auto sender = json.find("__VINCA_DOCUMENT_URL__");
-    if (key == json.end() || !key->is_string() || sender == json.end() || !sender->is_string())
-        return Error{"the message has no invoke key or document address"};
-    auto cmd = json.find("cmd");
-    if (cmd == json.end() || !cmd->is_string())
+    auto parsed_head = parse_bounded_json(head_text);
+    if (!parsed_head)
+        return Error{"the message's head " + parsed_head.error().message};
+    const nlohmann::json& head = parsed_head.value();
+    if (!head.is_array() || head.size() != 4)
+        return Error{"the message's head is not [command, callback id, error id, options]"};
+    if (!head[0].is_string())
         return Error{"the message has no command name"};
-    invoke.invoke_key = key->get<std::string>();
-    invoke.sender = sender->get<std::string>();
-    invoke.cmd = cmd->get<std::string>();
-    auto callback = json_callback_id(json.value("callback", nlohmann::json()));
-    auto error = json_callback_id(json.value("error", nlohmann::json()));
+    auto callback = json_callback_id(head[1]);
+    auto error = json_callback_id(head[2]);
     if (!callback || !error)
         return Error{"the message has no valid callback ids"};
+
+    InvokeRequest invoke;
+    invoke.invoke_key = key;
+    invoke.sender = sender;
+    invoke.cmd = head[0].get<std::string>();
     invoke.callback = *callback;
     invoke.error = *error;
-
-    if (auto options = json.find("options"); options != json.end() && !options->is_null()) {
-        if (!options->is_object())
+    if (const nlohmann::json& options = head[3]; !options.is_null()) {
+        if (!options.is_object())
             return Error{"the message's options are not an object"};
-        if (auto headers = options->find("headers"); headers != options->end() && !headers->is_null()) {
+        if (auto headers = options.find("headers"); headers != options.end() && !headers->is_null()) {
             if (!headers->is_object())
                 return Error{"the message's headers are not an object"};
             for (const auto& [name, value] : headers->items()) {
@@ -196,8 +196,15 @@ Result<InvokeRequest> parse_message_invoke(std::string_view message)
             }
         }
     }
-    if (auto payload = json.find("payload"); payload != json.end())
-        invoke.body = std::move(*payload);
+
+    if (message.empty()) {
+        invoke.body = nlohmann::json();
+    } else {
+        auto body = parse_bounded_json(message);
+        if (!body)
+            return Error{"the message's body " + body.error().message};
+        invoke.body = std::move(body).value();
+    }
     return invoke;
 }
 

@@ -39,13 +39,16 @@ Result<std::string_view, SchemeResponse> screen_scheme_invoke(const SchemeReques
 // deep, 413 for a body over the limit.
 Result<InvokeRequest, SchemeResponse> parse_scheme_invoke(const SchemeRequest& request);
 
-// The invoke key of a message from the bridge's sender, which writes it as
-// the message's first member; nullopt for any other text. Reads nothing else.
+// A message to the "ipc" handler is the invoke key, the document's address
+// and the call's head (JSON: [command, callback id, error id, options]), each
+// on a line of its own, and then the call's JSON body, which is the rest.
+
+// The key on a message's first line; nullopt for a text without one. Reads
+// nothing else.
 std::optional<std::string_view> message_invoke_key(std::string_view message);
 
-// Reads a message to the "ipc" handler whose key matched: the JSON object
-// {__VINCA_INVOKE_KEY__, __VINCA_DOCUMENT_URL__, cmd, callback, error,
-// options, payload}. The options' "headers" become the call's headers.
+// Reads a message whose key matched. The options' "headers" become the call's
+// headers; an empty body is null.
 Result<InvokeRequest> parse_message_invoke(std::string_view message);
 
 } // namespace vinca

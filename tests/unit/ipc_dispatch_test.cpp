@@ -145,10 +145,8 @@ public:
 
     std::string message_text(const std::string& command, const std::string& document, nlohmann::json payload = {})
     {
-        nlohmann::ordered_json text = {{"__VINCA_INVOKE_KEY__", key()}, {"__VINCA_DOCUMENT_URL__", document},
-            {"cmd", command}, {"callback", 11}, {"error", 22},
-            {"options", {{"headers", {{"X-A", "1"}}}, {"customProtocolIpcBlocked", true}}}, {"payload", payload}};
-        return text.dump();
+        nlohmann::json head = {command, 11, 22, {{"headers", {{"X-A", "1"}}}}};
+        return key() + "\n" + document + "\n" + head.dump() + "\n" + payload.dump();
     }
 
     std::shared_ptr<FakeRecord> record = std::make_shared<FakeRecord>();
@@ -246,6 +244,8 @@ TEST(Bridge, JudgesEachCallByItsSenderAndTheDocumentTheWindowShows)
     };
     const Case cases[] = {
         {"vinca://localhost", "vinca://localhost/index.html", true},
+        // A message names the document's own address.
+        {"vinca://localhost/index.html", "vinca://localhost/index.html", true},
         // A remote document whose calls are still in flight when the window has moved on.
         {"https://127.0.0.1:48443", "vinca://localhost/index.html", false},
         // A local call answered only while a local document is shown.
@@ -343,10 +343,10 @@ TEST(Bridge, AnswersMessagesThroughTheirReply)
     bridge.run([&](vinca::AppHandle&) {
         replies.push_back(bridge.message(bridge.message_text("plugin:probe|echo", "vinca://localhost/", {{"b", 2}})));
         replies.push_back(bridge.message(bridge.message_text("plugin:probe|bytes", "vinca://localhost/")));
-        std::string text = bridge.message_text("plugin:probe|echo", "vinca://localhost/");
-        replies.push_back(bridge.message(std::string(text).replace(text.find("\"cmd\":\""), 6, "\"cmd\":5,\"x\":")));
-        replies.push_back(bridge.message(std::string(text).replace(text.find("\"payload\":null"), 14,
-            "\"payload\":" + std::string(1000000, '[') + std::string(1000000, ']'))));
+        std::string start = bridge.key() + "\nvinca://localhost/\n";
+        replies.push_back(bridge.message(start + "[5,11,22,null]\n{}"));
+        replies.push_back(bridge.message(
+            start + "[\"plugin:probe|echo\",11,22,null]\n" + std::string(1000000, '[') + std::string(1000000, ']')));
     });
     ASSERT_EQ(replies.size(), 4u);
     for (const auto& reply : replies)
@@ -356,7 +356,7 @@ TEST(Bridge, AnswersMessagesThroughTheirReply)
     EXPECT_EQ(replies[1]->value(), "1[1,2,3]");
     EXPECT_EQ(replies[2]->value(), "0" + json("the message has no command name"))
         << "a reply goes to the call it answers, whatever its callback ids";
-    EXPECT_EQ(replies[3]->value(), "0" + json("the message nests deeper than 256 levels"));
+    EXPECT_EQ(replies[3]->value(), "0" + json("the message's body nests deeper than 256 levels"));
 }
 
 TEST(Bridge, GivesEveryWindowTheFrameworkScriptsFirstAndRegistersTheSchemes)

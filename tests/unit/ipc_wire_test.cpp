@@ -136,9 +136,9 @@ TEST(SchemeInvoke, AnswersWhatIsNoCall)
 
 TEST(MessageInvoke, ReadsACall)
 {
-    const char* message = R"({"__VINCA_INVOKE_KEY__":"key","__VINCA_DOCUMENT_URL__":"vinca://localhost/a",)"
-                          R"("cmd":"plugin:opener|open_url","callback":1,"error":2,"payload":{"url":"x"},)"
-                          R"("options":{"headers":{"A":"b"},"customProtocolIpcBlocked":true}})";
+    const char* message = "key\nvinca://localhost/a\n"
+                          R"(["plugin:opener|open_url",1,2,{"headers":{"A":"b"}}])"
+                          "\n{\"url\":\n\"x\"}";
     EXPECT_EQ(vinca::message_invoke_key(message), "key");
     auto parsed = vinca::parse_message_invoke(message);
     ASSERT_TRUE(parsed) << parsed.error().message;
@@ -147,24 +147,24 @@ TEST(MessageInvoke, ReadsACall)
     EXPECT_EQ(parsed.value().error, 2u);
     EXPECT_EQ(parsed.value().invoke_key, "key");
     EXPECT_EQ(parsed.value().sender, "vinca://localhost/a");
-    EXPECT_EQ(std::get<nlohmann::json>(parsed.value().body), nlohmann::json({{"url", "x"}}));
+    EXPECT_EQ(std::get<nlohmann::json>(parsed.value().body), nlohmann::json({{"url", "x"}}))
+        << "the body is the rest, line breaks and all";
     EXPECT_EQ(parsed.value().header("a"), "b");
 
-    auto bare = vinca::parse_message_invoke(
-        R"({"__VINCA_INVOKE_KEY__":"k","__VINCA_DOCUMENT_URL__":"u","cmd":"c","callback":1,"error":2})");
-    ASSERT_TRUE(bare);
+    auto bare = vinca::parse_message_invoke("k\nu\n[\"c\",1,2,null]\n");
+    ASSERT_TRUE(bare) << bare.error().message;
     EXPECT_TRUE(std::get<nlohmann::json>(bare.value().body).is_null());
+    EXPECT_TRUE(bare.value().headers.empty());
 }
 
-TEST(MessageInvoke, FindsTheKeyOnlyWhereTheSenderWritesIt)
+TEST(MessageInvoke, FindsTheKeyOnlyOnTheFirstLine)
 {
     const std::pair<std::string, std::optional<std::string>> cases[] = {
-        {R"({"__VINCA_INVOKE_KEY__":"abc","cmd":"c"})", "abc"},
-        {R"({"__VINCA_INVOKE_KEY__":"")", ""},
-        {R"({"cmd":"c","__VINCA_INVOKE_KEY__":"abc"})", std::nullopt},
-        {R"( {"__VINCA_INVOKE_KEY__":"abc"})", std::nullopt},
-        {R"({"__VINCA_INVOKE_KEY__":"abc)", std::nullopt},
-        {R"({"__VINCA_INVOKE_KEY__":")" + std::string(100, 'k') + "\"}", std::nullopt},
+        {"abc\nu\n[]\n{}", "abc"},
+        {"\nu", ""},
+        {"abc", std::nullopt},
+        {std::string(64, 'k') + "\n", std::string(64, 'k')},
+        {std::string(65, 'k') + "\n", std::nullopt},
         {"", std::nullopt},
     };
     for (const auto& [message, key] : cases)
@@ -173,25 +173,29 @@ TEST(MessageInvoke, FindsTheKeyOnlyWhereTheSenderWritesIt)
 
 TEST(MessageInvoke, SaysWhyABadMessageIsNoCall)
 {
-    const std::string start = R"({"__VINCA_INVOKE_KEY__":"k","__VINCA_DOCUMENT_URL__":"u",)";
+    const std::string start = "k\nu\n";
     const std::pair<std::string, const char*> cases[] = {
-        {"", "the message is not valid JSON"},
-        {"[1]", "the message is not a JSON object"},
-        {R"({"__VINCA_INVOKE_KEY__":"k","cmd":"c","callback":1,"error":2})",
-            "the message has no invoke key or document address"},
-        {start + R"("callback":1,"error":2})", "the message has no command name"},
-        {start + R"("cmd":5,"callback":1,"error":2})", "the message has no command name"},
-        {start + R"("cmd":"c","callback":-1,"error":2})", "the message has no valid callback ids"},
-        {start + R"("cmd":"c","callback":1,"error":4294967296})", "the message has no valid callback ids"},
-        {start + R"("cmd":"c","callback":1,"error":2.5})", "the message has no valid callback ids"},
-        {start + R"("cmd":"c","callback":1,"error":2,"options":[]})", "the message's options are not an object"},
-        {start + R"("cmd":"c","callback":1,"error":2,"options":{"headers":{"a":1}}})",
-            "the message's header a is not a string"},
-        {start + R"("cmd":"c","callback":1,"error":2,"payload":)" + std::string(1000000, '[') + "}",
-            "the message nests deeper than 256 levels"},
-        {start + R"("cmd":"c","callback":1,"error":2,"payload":")" + std::string(vinca::max_call_size, 'x') + "\"}",
+        {"", "the message lacks its key, document address or head"},
+        {"k\nu", "the message lacks its key, document address or head"},
+        {start + "{\n", "the message's head is not valid JSON"},
+        {start + R"({"cmd":"c"})" + "\n", "the message's head is not [command, callback id, error id, options]"},
+        {start + R"(["c",1,2])" + "\n", "the message's head is not [command, callback id, error id, options]"},
+        {start + R"([5,1,2,null])" + "\n", "the message has no command name"},
+        {start + R"(["c",-1,2,null])" + "\n", "the message has no valid callback ids"},
+        {start + R"(["c",1,4294967296,null])" + "\n", "the message has no valid callback ids"},
+        {start + R"(["c",1,2.5,null])" + "\n", "the message has no valid callback ids"},
+        {start + R"(["c","1",2,null])" + "\n", "the message has no valid callback ids"},
+        {start + R"(["c",1,2,[]])" + "\n", "the message's options are not an object"},
+        {start + R"(["c",1,2,{"headers":[]}])" + "\n", "the message's headers are not an object"},
+        {start + R"(["c",1,2,{"headers":{"a":1}}])" + "\n", "the message's header a is not a string"},
+        {start + R"(["c",1,2,null])" + "\n{} {}", "the message's body is not valid JSON"},
+        {start + R"(["c",1,2,null])" + "\n1,\"x\":2", "the message's body is not valid JSON"},
+        {start + R"(["c",1,2,null])" + "\n" + std::string(1000000, '['),
+            "the message's body nests deeper than 256 levels"},
+        {start + std::string(1000, '[') + "\n", "the message's head nests deeper than 256 levels"},
+        {start + R"(["c",1,2,null])" + "\n\"" + std::string(vinca::max_call_size, 'x') + "\"",
             "the message is larger than 16777216 bytes"},
-        {start + "\"cmd\":\"\xff\xfe\",\"callback\":1,\"error\":2}", "the message is not valid JSON"},
+        {start + "[\"\xff\xfe\",1,2,null]\n", "the message's head is not valid JSON"},
     };
     for (const auto& [message, reason] : cases) {
         auto parsed = vinca::parse_message_invoke(message);

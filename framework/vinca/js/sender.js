@@ -37,20 +37,12 @@
   }
 
   function sendByMessage(call, options) {
-    options.customProtocolIpcBlocked = schemeFailed;
-    var payload = null;
-    if (call.contentType !== 'application/json') payload = byteList(call.body);
-    else if (typeof call.body === 'string') payload = JSON.parse(call.body);
-    // The key comes first: the native side checks it before reading anything else.
-    var text = JSON.stringify({
-      __VINCA_INVOKE_KEY__: invokeKey,
-      __VINCA_DOCUMENT_URL__: document.URL,
-      cmd: call.cmd,
-      callback: call.callback,
-      error: call.error,
-      options: options,
-      payload: payload
-    });
+    var body = call.contentType === 'application/json' ? call.body : JSON.stringify(byteList(call.body));
+    // The key, the document's address and the head, a line each: the native
+    // side checks the key before reading anything else. The body, as the page
+    // gave it, is the rest; the native side reads it as it reads the scheme's.
+    var head = JSON.stringify([call.cmd, call.callback, call.error, options]);
+    var text = invokeKey + '\n' + document.URL + '\n' + head + '\n' + body;
     if (text.length > maxCallSize) throw new RangeError('the call is larger than ' + maxCallSize + ' bytes');
     // The answer comes as the reply's error message, the cheaper way across:
     // "1" (success) or "0", then the JSON text. Anything else, such as the

@@ -12,12 +12,14 @@ addEventListener('load', function () {
   var invoke = window.__VINCA__.core.invoke;
   if (phase === 'first') {
     var large = { text: 'x'.repeat(20000) + ' \' " \\ \u2028 é' };
-    Promise.all([settle(invoke('plugin:test|echo', large)), settle(invoke('plugin:test|bytes'))])
+    Promise.all([settle(invoke('plugin:test|echo', large)), settle(invoke('plugin:test|bytes')),
+      settle(invoke('plugin:test|echo', new Uint8Array([5, 6, 7]), { headers: { 'X-Kept': 'yes' } }))])
       .then(function (results) {
         return settle(invoke('plugin:test|echo', { second: true })).then(function (second) {
           return hostReport('message-path', {
             largeRoundTrip: results[0].ok && results[0].value.json.text === large.text,
             bytes: results[1],
+            sentBytes: results[2],
             second: second,
             warnings: warnings
           });

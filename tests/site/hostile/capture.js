@@ -62,8 +62,7 @@
   // Getters on Object.prototype for members a request or message might leave out.
   ['body', 'cache', 'credentials', 'duplex', 'headers', 'integrity', 'keepalive', 'method', 'mode', 'priority',
     'redirect', 'referrer', 'referrerPolicy', 'signal', 'window', 'toJSON', 'detail', 'bubbles', 'cancelable',
-    'composed', 'data', 'payload', 'options', 'customProtocolIpcBlocked', '__VINCA_TO_IPC_KEY__',
-    '__VINCA_INVOKE_KEY__', 'contentType', 'json'].forEach(function (name) {
+    'composed', 'data', 'payload', 'options', '__VINCA_TO_IPC_KEY__', 'contentType', 'json'].forEach(function (name) {
     hooked.push('Object.prototype.' + name);
     Object.defineProperty(Object.prototype, name, {
       configurable: true,

@@ -12,7 +12,7 @@
   var call = JSON.stringify(['plugin:opener|open_url', 1, 2, null]) + '\n' + body;
   if (found.handler) {
     try {
-      window.webkit.messageHandlers.ipc.postMessage('{"__VINCA_INVOKE_KEY__":"00000000000000000000"}');
+      window.webkit.messageHandlers.ipc.postMessage('00000000000000000000\nhttps://127.0.0.2:9/\n' + call);
     } catch (error) {}
   }
   found.eventTaken = !window.dispatchEvent(new CustomEvent('vinca-ipc-request', { detail: call, cancelable: true }));
