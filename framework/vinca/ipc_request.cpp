@@ -81,6 +81,14 @@ Result<nlohmann::json> parse_bounded_json(std::string_view text)
     return json;
 }
 
+// A call's JSON body; an empty one is null.
+Result<nlohmann::json> parse_json_body(std::string_view text)
+{
+    if (text.empty())
+        return nlohmann::json();
+    return parse_bounded_json(text);
+}
+
 } // namespace
 
 std::optional<std::string_view> InvokeRequest::header(std::string_view name) const
@@ -130,10 +138,8 @@ Result<InvokeRequest, SchemeResponse> parse_scheme_invoke(const SchemeRequest& r
     content_type = trim(content_type.substr(0, content_type.find(';')));
     if (equals_ignoring_case(content_type, "application/octet-stream")) {
         invoke.body = Bytes(request.body.begin(), request.body.end());
-    } else if (request.body.empty()) {
-        invoke.body = nlohmann::json();
     } else {
-        auto json = parse_bounded_json(request.body);
+        auto json = parse_json_body(request.body);
         if (!json)
             return ipc_text_answer(400, "the request body " + json.error().message);
         invoke.body = std::move(json).value();
@@ -197,14 +203,10 @@ Result<InvokeRequest> parse_message_invoke(std::string_view message)
         }
     }
 
-    if (message.empty()) {
-        invoke.body = nlohmann::json();
-    } else {
-        auto body = parse_bounded_json(message);
-        if (!body)
-            return Error{"the message's body " + body.error().message};
-        invoke.body = std::move(body).value();
-    }
+    auto body = parse_json_body(message);
+    if (!body)
+        return Error{"the message's body " + body.error().message};
+    invoke.body = std::move(body).value();
     return invoke;
 }
 
