@@ -72,14 +72,10 @@ void IpcReceiver::on_message(
     dispatch(std::move(invoke), std::move(from), std::move(resolver));
 }
 
-InvokeCaller IpcReceiver::caller(
-    const std::string& label, std::string_view sender, std::string_view committed_url) const
+InvokeCaller IpcReceiver::caller(const std::string& label, std::string_view sender, std::string_view committed_url)
 {
     PageOrigin origin = origin_of(sender);
-    // A message names the document's own address, which is most often the
-    // committed one: no need to read it twice.
-    if (origin.kind == PageOrigin::Kind::Local && sender != committed_url
-        && origin_of(committed_url).kind != origin.kind)
+    if (origin.kind == PageOrigin::Kind::Local && origin_of(committed_url).kind != origin.kind)
         origin = PageOrigin::remote(std::string(committed_url));
     // One webview per window: both carry the window's label.
     return {label, label, std::move(origin)};

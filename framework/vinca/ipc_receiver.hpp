@@ -32,7 +32,7 @@ public:
     const InvokeKey& invoke_key() const { return m_key; }
 
     // Whether the page at this address is one of the application's own.
-    PageOrigin origin_of(std::string_view address) const { return decide_page_origin(address, m_origins); }
+    PageOrigin origin_of(std::string_view address) { return m_origins.of(address); }
 
     // Before the body is read: an answer for requests that go no further,
     // the empty refusal for a wrong key among them.
@@ -43,12 +43,12 @@ public:
 
 private:
     void dispatch(InvokeRequest request, InvokeCaller caller, InvokeResolver resolver);
-    InvokeCaller caller(const std::string& label, std::string_view sender, std::string_view committed_url) const;
+    InvokeCaller caller(const std::string& label, std::string_view sender, std::string_view committed_url);
     void report_wrong_key();
 
     AppHandle& m_app;
     InvokeKey m_key;
-    LocalOriginRules m_origins;
+    PageOrigins m_origins;
 
     // A page can send wrong keys as fast as it likes: one line a second at most.
     std::chrono::steady_clock::time_point m_last_wrong_key_report;

@@ -25,4 +25,16 @@ PageOrigin decide_page_origin(std::string_view page_url, const LocalOriginRules&
     return PageOrigin::remote(std::string(page_url));
 }
 
+PageOrigin PageOrigins::of(std::string_view page_url)
+{
+    for (const auto& [address, origin] : m_recent) {
+        if (address == page_url)
+            return origin;
+    }
+    if (m_recent.size() == remembered)
+        m_recent.erase(m_recent.begin());
+    m_recent.emplace_back(page_url, decide_page_origin(page_url, m_rules));
+    return m_recent.back().second;
+}
+
 } // namespace vinca

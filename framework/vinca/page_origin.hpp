@@ -4,6 +4,8 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 #include "vinca/url.hpp"
 
@@ -34,5 +36,24 @@ struct LocalOriginRules {
 // directory); or its scheme is one the application registered. Anything else,
 // an address that does not parse included, is remote.
 PageOrigin decide_page_origin(std::string_view page_url, const LocalOriginRules& rules);
+
+// decide_page_origin, remembering the last few addresses it decided: a page's
+// calls come from the one address of its document, and reading that address
+// anew for every call was a measurable share of a round trip. The rules
+// never change, so a remembered answer is the answer. Not thread-safe.
+class PageOrigins {
+public:
+    explicit PageOrigins(LocalOriginRules rules)
+        : m_rules(std::move(rules))
+    {
+    }
+
+    PageOrigin of(std::string_view page_url);
+
+private:
+    static constexpr size_t remembered = 4;
+    LocalOriginRules m_rules;
+    std::vector<std::pair<std::string, PageOrigin>> m_recent; // the newest last
+};
 
 } // namespace vinca

@@ -42,6 +42,16 @@ TEST(PageOrigin, IsLocalOnlyForTheApplicationsOwnPages)
             EXPECT_EQ(origin.url, c.url) << "a remote origin carries the page's address";
         }
     }
+
+    // The remembering form answers the same, whether an address is new, was
+    // just asked for, or was forgotten to make room for others.
+    vinca::PageOrigins remembering(directory_front_end);
+    for (int pass = 0; pass < 2; ++pass) {
+        for (const Case& c : cases) {
+            for (int ask = 0; ask < 2; ++ask)
+                EXPECT_EQ(remembering.of(c.url), vinca::decide_page_origin(c.url, directory_front_end)) << c.url;
+        }
+    }
 }
 
 TEST(PageOrigin, FollowsAFrontEndAddressAndRegisteredSchemes)
