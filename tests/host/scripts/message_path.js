@@ -13,13 +13,15 @@ addEventListener('load', function () {
   if (phase === 'first') {
     var large = { text: 'x'.repeat(20000) + ' \' " \\ \u2028 é' };
     Promise.all([settle(invoke('plugin:test|echo', large)), settle(invoke('plugin:test|bytes')),
-      settle(invoke('plugin:test|echo', new Uint8Array([5, 6, 7]), { headers: { 'X-Kept': 'yes' } }))])
+      settle(invoke('plugin:test|echo', new Uint8Array([5, 6, 7]), { headers: { 'X-Kept': 'yes' } })),
+      settle(invoke('plugin:nothing|at_all'))])
       .then(function (results) {
         return settle(invoke('plugin:test|echo', { second: true })).then(function (second) {
           return hostReport('message-path', {
             largeRoundTrip: results[0].ok && results[0].value.json.text === large.text,
             bytes: results[1],
             sentBytes: results[2],
+            refused: results[3],
             second: second,
             warnings: warnings
           });
