@@ -33,7 +33,8 @@ void add_state_queries(CommandTable& commands)
         {"is_visible", &WindowState::visible},
     };
     for (auto [command, flag] : flags)
-        commands[command] = window_query(command, [flag](const NativeWindow& window) { return window.state().*flag; });
+        commands[command]
+            = window_query(command, [flag = flag](const NativeWindow& window) { return window.state().*flag; });
 }
 
 void add_value_queries(CommandTable& commands)
