@@ -172,6 +172,8 @@ class VincaBridgeTest(ClientTestCase):
         self.assertEqual(first["sentBytes"]["value"]["json"], [5, 6, 7], "raw bytes go as a list of their values")
         self.assertEqual(first["sentBytes"]["value"]["headers"], {"x-kept": "yes"})
         self.assertEqual(first["refused"], {"ok": False, "value": "Command plugin:nothing|at_all not allowed by ACL"})
+        self.assertEqual(first["unreadable"], {"ok": False, "value": "the message's head is not valid JSON"},
+                         "a call the native side cannot read still settles")
         self.assertEqual(first["second"]["value"]["json"], {"second": True})
         self.assertGreaterEqual(len(first["warnings"]), 1)
         for warning in first["warnings"]:

@@ -16,13 +16,17 @@ addEventListener('load', function () {
       settle(invoke('plugin:test|echo', new Uint8Array([5, 6, 7]), { headers: { 'X-Kept': 'yes' } })),
       settle(invoke('plugin:nothing|at_all'))])
       .then(function (results) {
-        return settle(invoke('plugin:test|echo', { second: true })).then(function (second) {
+        // Once the scheme has failed, a call goes by message from the start,
+        // even one whose command the native side cannot read.
+        return Promise.all([settle(invoke('plugin:test|echo', { second: true })),
+          settle(invoke('plugin:test|echo\ud800'))]).then(function (later) {
           return hostReport('message-path', {
             largeRoundTrip: results[0].ok && results[0].value.json.text === large.text,
             bytes: results[1],
             sentBytes: results[2],
             refused: results[3],
-            second: second,
+            unreadable: later[1],
+            second: later[0],
             warnings: warnings
           });
         });
