@@ -27,6 +27,8 @@ PageOrigin decide_page_origin(std::string_view page_url, const LocalOriginRules&
 
 PageOrigin PageOrigins::of(std::string_view page_url)
 {
+    if (page_url.size() > longest_remembered)
+        return decide_page_origin(page_url, m_rules);
     for (const auto& [address, origin] : m_recent) {
         if (address == page_url)
             return origin;

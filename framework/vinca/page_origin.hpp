@@ -40,7 +40,9 @@ PageOrigin decide_page_origin(std::string_view page_url, const LocalOriginRules&
 // decide_page_origin, remembering the last few addresses it decided: a page's
 // calls come from the one address of its document, and reading that address
 // anew for every call was a measurable share of a round trip. The rules
-// never change, so a remembered answer is the answer. Not thread-safe.
+// never change, so a remembered answer is the answer. Long addresses are
+// decided anew each time, so that no page makes it keep large copies of its
+// own. Not thread-safe.
 class PageOrigins {
 public:
     explicit PageOrigins(LocalOriginRules rules)
@@ -52,6 +54,7 @@ public:
 
 private:
     static constexpr size_t remembered = 4;
+    static constexpr size_t longest_remembered = 2048;
     LocalOriginRules m_rules;
     std::vector<std::pair<std::string, PageOrigin>> m_recent; // the newest last
 };

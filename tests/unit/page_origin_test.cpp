@@ -11,6 +11,8 @@ using vinca::PageOrigin;
 
 TEST(PageOrigin, IsLocalOnlyForTheApplicationsOwnPages)
 {
+    const std::string long_local = "vinca://localhost/?" + std::string(5000, 'q');
+    const std::string long_remote = "https://127.0.0.1/?" + std::string(5000, 'q');
     const std::vector<std::string> no_schemes;
     const vinca::LocalOriginRules directory_front_end{
         vinca::Url::parse("vinca://localhost").value(), std::nullopt, no_schemes};
@@ -34,6 +36,8 @@ TEST(PageOrigin, IsLocalOnlyForTheApplicationsOwnPages)
         {"about:blank", false},
         {"", false},
         {"not an address", false},
+        {long_local.c_str(), true},
+        {long_remote.c_str(), false},
     };
     for (const Case& c : cases) {
         PageOrigin origin = vinca::decide_page_origin(c.url, directory_front_end);
