@@ -204,8 +204,9 @@ public:
     virtual Result<std::unique_ptr<TrayIcon>> create_tray_icon(const TrayIconOptions& options) = 0;
 
     // Runs the event loop: calls on_ready once the loop runs, returns after
-    // quit(). The system's requests to end the program (a logout, a kill, an
-    // interrupt from the terminal) quit it too.
+    // quit(), once the pages have ended their loads. The system's requests to
+    // end the program (a logout, a kill, an interrupt from the terminal) quit
+    // it too.
     virtual void run(std::function<void()> on_ready) = 0;
     virtual void quit() = 0;
 

@@ -60,6 +60,24 @@ class MenuTest(BusClientTestCase):
                 self.assertEqual(client.windows(), [])
                 self.assertEqual((client.stdout, client.stderr), ("", ""))
 
+    def test_quit_with_requests_in_flight_prints_nothing(self):
+        # The engine prints an internal error when its network process goes
+        # while a page still waits for an answer. That happens in some quits
+        # only, so the test quits several times.
+        self.site.provide("/in-flight.html", (
+            b"<!doctype html><script src='/report.js'></script>"
+            b"<script>standInReport('load').then(() => {"
+            b"  fetch('/pending'); fetch('/pending', {method: 'POST', body: 'x', keepalive: true}); })</script>"),
+            "text/html")
+        for attempt in range(5):
+            with self.subTest(attempt=attempt):
+                self.site.clear_reports()
+                client, window = self.start_on("/in-flight.html")
+                wait_until(lambda: "/pending" in self.site.requested(), message="the page's request at the server")
+                client.key("ctrl+q")
+                self.assertEqual(client.wait(), 0)
+                self.assertEqual((client.stdout, client.stderr), ("", ""))
+
     def test_menu_items_end_the_client_with_0(self):
         for submenu, name in (("File", "Close Window"), ("Lumora", "Quit Lumora")):
             with self.subTest(item=name):

@@ -58,11 +58,13 @@ class SiteServer:
         self._reports = []
         self._requested = []
         self._changed = threading.Condition()
+        self._stopping = threading.Event()
         self._httpd = None
         self._thread = None
 
     def start(self):
         server = self
+        self._stopping.clear()
 
         class Handler(http.server.SimpleHTTPRequestHandler):
             def __init__(self, *args, **kwargs):
@@ -80,6 +82,9 @@ class SiteServer:
                     self.redirect(server.start_page)
                 elif path == "/hostile/to-local":
                     self.redirect("vinca://localhost/index.html")
+                elif path == "/pending":
+                    # Never answered while the server runs: a request still in flight.
+                    server._stopping.wait()
                 elif path in server._provided:
                     content_type, body = server._provided[path]
                     self.send_response(200)
@@ -98,6 +103,9 @@ class SiteServer:
 
             def do_POST(self):
                 path = urllib.parse.urlsplit(self.path).path
+                if path == "/pending":
+                    server._stopping.wait()
+                    return
                 if path.endswith(".html"):
                     self.rfile.read(int(self.headers.get("Content-Length") or 0))
                     self.do_GET()
@@ -131,6 +139,7 @@ class SiteServer:
         return self
 
     def stop(self):
+        self._stopping.set()
         if self._httpd:
             self._httpd.shutdown()
             self._httpd.server_close()

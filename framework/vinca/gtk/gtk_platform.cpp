@@ -2,6 +2,8 @@
 
 #include <gtk/gtk.h>
 
+#include <utility>
+
 #include "vinca/gtk/gtk_about_dialog.hpp"
 #include "vinca/gtk/gtk_menu_bar.hpp"
 #include "vinca/gtk/gtk_monitors.hpp"
@@ -141,6 +143,7 @@ Result<std::unique_ptr<NativeWindow>> GtkPlatform::create_window(const WindowOpt
     if (!m_application_menu)
         return Error{"no application menu is installed"};
     VINCA_TRY(auto window, GtkNativeWindow::create(m_web_context, window_options, m_application_menu, m_alive));
+    m_page_drain.watch(window->webview());
     return std::unique_ptr<NativeWindow>(std::move(window));
 }
 
@@ -157,8 +160,11 @@ void GtkPlatform::run(std::function<void()> on_ready)
 
 void GtkPlatform::quit()
 {
-    if (m_running)
-        gtk_main_quit();
+    if (!m_running || std::exchange(m_quitting, true))
+        return;
+    // The main loop ends once no page has a load left for the network
+    // process, which goes with the program.
+    m_page_drain.drain(gtk_main_quit);
 }
 
 void GtkPlatform::post_to_main(std::function<void()> work)

@@ -8,6 +8,7 @@
 #include <optional>
 #include <string>
 
+#include "vinca/gtk/gtk_page_drain.hpp"
 #include "vinca/gtk/gtk_scheme.hpp"
 #include "vinca/gtk/main_loop.hpp"
 #include "vinca/platform.hpp"
@@ -45,9 +46,11 @@ private:
     std::shared_ptr<const Menu> m_application_menu;
     GtkWidget* m_about_dialog = nullptr; // one at a time, like the system's panel
     std::map<std::string, std::unique_ptr<RegisteredScheme>> m_schemes;
+    PageDrain m_page_drain;
     // Work queued for the main thread must not run once this backend is gone.
     AliveFlag m_alive;
     bool m_running = false;
+    bool m_quitting = false;
 };
 
 } // namespace vinca::gtk

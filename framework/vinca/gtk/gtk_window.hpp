@@ -38,6 +38,8 @@ public:
     void set_application_menu(std::shared_ptr<MenuNode> menu) override;
     void popup_menu(std::shared_ptr<MenuNode> menu, std::optional<PopupPoint> at) override;
 
+    WebKitWebView* webview() const { return m_webview; }
+
     // gtk_window_queries.cpp
     WindowState state() const override;
     std::string title() const override;
