@@ -37,12 +37,15 @@
   }
 
   function sendByMessage(call, options) {
-    var body = call.contentType === 'application/json' ? call.body : JSON.stringify(byteList(call.body));
     // The key, the document's address and the head, a line each: the native
-    // side checks the key before reading anything else. The body, as the page
-    // gave it, is the rest; the native side reads it as it reads the scheme's.
-    var head = JSON.stringify([call.cmd, call.callback, call.error, options]);
-    var text = invokeKey + '\n' + document.URL + '\n' + head + '\n' + body;
+    // side checks the key before reading anything else. The body is the rest;
+    // the native side reads it as it reads the scheme's. A call with a JSON
+    // body goes on as the page's side joined it, head and body; the native
+    // side checks the head as it checks anything a page sends.
+    var callText = call.text !== undefined
+      ? call.text
+      : JSON.stringify([call.cmd, call.callback, call.error, options]) + '\n' + JSON.stringify(byteList(call.body));
+    var text = invokeKey + '\n' + document.URL + '\n' + callText;
     if (text.length > maxCallSize) throw new RangeError('the call is larger than ' + maxCallSize + ' bytes');
     // The answer comes as the reply's error message, the cheaper way across:
     // "1" (success) or "0", then the JSON text. Anything else, such as the
@@ -147,7 +150,7 @@
   }
 
   // The call's head is JSON: [command, callback id, error id, options].
-  function readCall(headText, contentType, body) {
+  function readCall(headText, contentType, body, text) {
     var head = JSON.parse(headText);
     if (!Array.isArray(head)) return null;
     var options = head[3];
@@ -157,7 +160,8 @@
         callback: head[1] >>> 0,
         error: head[2] >>> 0,
         contentType: contentType,
-        body: body
+        body: body,
+        text: text
       },
       options: options && typeof options === 'object' && !Array.isArray(options) ? options : {}
     };
@@ -169,7 +173,7 @@
     if (typeof request === 'string') {
       var end = request.indexOf('\n');
       if (end < 0) return null;
-      return readCall(request.slice(0, end), 'application/json', request.slice(end + 1));
+      return readCall(request.slice(0, end), 'application/json', request.slice(end + 1), request);
     }
     if (!request || typeof request !== 'object') return null;
     if (typeof request.message === 'string') return { message: request.message };
