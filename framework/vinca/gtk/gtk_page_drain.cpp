@@ -3,6 +3,7 @@
 #include "vinca/gtk/gobject_ptr.hpp"
 
 #include <algorithm>
+#include <memory>
 #include <utility>
 
 namespace vinca::gtk {

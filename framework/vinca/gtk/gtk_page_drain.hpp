@@ -3,7 +3,6 @@
 #include <webkit2/webkit2.h>
 
 #include <functional>
-#include <memory>
 #include <vector>
 
 namespace vinca::gtk {
