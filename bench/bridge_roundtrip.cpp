@@ -8,12 +8,13 @@
 // made to fail in the bridge's world. A real plug-in's query, the window's
 // is_maximized, shows what a command that reads native state adds on the
 // scheme path. All windows have the same size and show the same page, the
-// embedded start page. With more than one round the seven alternate, and the
+// embedded start page. With more than one round the eight alternate, and the
 // medians are compared: a busy machine shifts single runs a lot. The sixth
-// shows the native side's share: the page's request repeated from the
-// bridge's private world, without the page's side of the bridge. Last, the
-// page receives 1 MiB messages on a channel, sent from a runtime thread and
-// fetched through the bridge, and the rate in MB/s is printed.
+// and the eighth show the native side's share on each path: the page's
+// request, or its message, repeated from the bridge's private world, without
+// the page's side of the bridge. Last, the page receives 1 MiB messages on a
+// channel, sent from a runtime thread and fetched through the bridge, and the
+// rate in MB/s is printed.
 //
 //   bridge_roundtrip [--compositing] [count [rounds]]     (needs a display; default 2000 1)
 //
@@ -45,6 +46,7 @@ std::string_view bridge_roundtrip_js();
 std::string_view bare_message_js();
 std::string_view scheme_fails_js();
 std::string_view sender_requests_js();
+std::string_view message_requests_js();
 std::string_view channel_transfer_js();
 } // namespace bench
 
@@ -231,9 +233,12 @@ std::optional<double> query_round_trips(int count, Path)
     return bridge_page(bench::bridge_roundtrip_js(), count, {}, "plugin:window|is_maximized");
 }
 
-std::optional<double> sender_round_trips(int count, Path)
+std::optional<double> sender_round_trips(int count, Path path)
 {
-    return bridge_page(bench::bridge_roundtrip_js(), count, bench::sender_requests_js());
+    if (path == Path::Scheme)
+        return bridge_page(bench::bridge_roundtrip_js(), count, bench::sender_requests_js());
+    std::string scripts = std::string(bench::scheme_fails_js()) + "\n" + std::string(bench::message_requests_js());
+    return bridge_page(bench::bridge_roundtrip_js(), count, scripts);
 }
 
 void print_rate(const char* what, int count, double ms)
@@ -278,6 +283,7 @@ int main(int argc, char** argv)
         {"window is_maximized query round trips", query_round_trips, Path::Scheme, {}},
         {"the requests alone, from the private world", sender_round_trips, Path::Scheme, {}},
         {"bare custom-scheme round trips, XMLHttpRequest", bare_xhr_round_trips, Path::Scheme, {}},
+        {"the messages alone, from the private world", sender_round_trips, Path::Message, {}},
     };
     for (int round = 0; round < rounds; ++round) {
         for (Candidate& candidate : candidates) {
@@ -301,6 +307,8 @@ int main(int argc, char** argv)
         "requests alone / bare rate, scheme path: %.2f\n", median(candidates[0].times) / median(candidates[5].times));
     std::printf("bridge / bare XMLHttpRequest rate, scheme path: %.2f\n",
         median(candidates[6].times) / median(candidates[1].times));
+    std::printf(
+        "messages alone / bare rate, message path: %.2f\n", median(candidates[2].times) / median(candidates[7].times));
 
     constexpr int transfers = 20;
     std::vector<double> transfer_times;
