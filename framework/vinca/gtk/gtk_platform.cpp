@@ -156,6 +156,7 @@ void GtkPlatform::run(std::function<void()> on_ready)
     m_running = true;
     gtk_main();
     m_running = false;
+    m_quitting = false;
 }
 
 void GtkPlatform::quit()
