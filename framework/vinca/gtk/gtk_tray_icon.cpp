@@ -130,6 +130,10 @@ Result<std::unique_ptr<GtkTrayIcon>> GtkTrayIcon::create(
     VINCA_TRY(auto icon_name, icon->m_files->write_icon(png));
 
     const std::string id = indicator_id(environment.identifier, options.id);
+    // Opens the session bus before the indicator asks for it: an indicator made
+    // while the connection was still opening now and then never registered
+    // with the panel.
+    icon->watch_clicks(id);
     icon->m_indicator = app_indicator_new_with_path(
         id.c_str(), icon_name.c_str(), APP_INDICATOR_CATEGORY_APPLICATION_STATUS, icon->m_files->directory().c_str());
     icon->m_tooltip = options.tooltip;
@@ -138,7 +142,6 @@ Result<std::unique_ptr<GtkTrayIcon>> GtkTrayIcon::create(
     // Panels show no item without a menu: an empty one stands in.
     icon->set_menu(options.menu);
     g_signal_connect(icon->m_indicator, "scroll-event", G_CALLBACK(on_scroll), static_cast<TrayIcon*>(icon.get()));
-    icon->watch_clicks(id);
     app_indicator_set_status(icon->m_indicator, APP_INDICATOR_STATUS_ACTIVE);
     return icon;
 }
